@@ -1,0 +1,22 @@
+/* ZEM: the whole interface of the core library, one header a family. */
+#ifndef ZEM_ZEM_H
+#define ZEM_ZEM_H
+
+#include "zem/base.h"
+
+#include "zem/app.h"
+#include "zem/cb.h"
+#include "zem/ctl.h"
+#include "zem/dlg.h"
+#include "zem/dm.h"
+#include "zem/errmsg.h"
+#include "zem/list.h"
+#include "zem/mem.h"
+#include "zem/menu.h"
+#include "zem/sbar.h"
+#include "zem/scr.h"
+#include "zem/timer.h"
+#include "zem/vobj.h"
+#include "zem/win.h"
+
+#endif
