@@ -28,6 +28,24 @@ ZEM_EXTERN_C_BEGIN
 #define HELP_ID_MESSAGE 32120
 #define HELP_ID_FATAL_EXIT 32130
 
+/* Control ids that the application's ask dialog (RID_ASK_DLG) and string prompt (RID_STRING_PROMPT_DLG)
+ * must hold. The help button is hidden; the measuring field is a hidden multi-line edit in which the
+ * message is laid out to grow the dialog; the anchor keeps its distance from the top as it grows. */
+#define DM_ASK_BUTTON1 1
+#define DM_ASK_BUTTON2 4
+#define DM_ASK_BUTTON3 2
+#define DM_ASK_MESSAGE 5
+#define DM_ASK_ANCHOR 6
+#define DM_ASK_HELP 7
+#define DM_ASK_MEASURE 10
+#define DM_PROMPT_OK 1
+#define DM_PROMPT_CANCEL 2
+#define DM_PROMPT_MESSAGE 5
+#define DM_PROMPT_ANCHOR 6
+#define DM_PROMPT_HELP 7
+#define DM_PROMPT_ENTRY 8
+#define DM_PROMPT_MEASURE 10
+
 /* The results of the file dialogs. */
 #define DM_FILE_ERROR 0
 #define DM_FILE_CANCELLED 1

@@ -254,9 +254,10 @@ ZEM_API WINDOW zemk_win_create_res(int32_t res_id, WINDOW parent, uint32_t event
                                    intptr_t data);
 
 /* Delivers an event to the window's handler through the window's mask and the event hook, inside an
- * error frame opened on the window; afterwards shows the caret again if the window still lives. Returns
- * what the handler returned, -1 when the event was masked, dropped by the hook or the window has no
- * handler. The event stays the caller's. */
+ * error frame opened on the window; afterwards shows the caret again if the window still lives. After
+ * E_DESTROY the window's mask is 0. An E_HELP without a topic while a standard dialog is up goes to the
+ * task window's handler with the dialog's topic instead. Returns what the handler returned, -1 when the
+ * event was masked, dropped by the hook or the window has no handler. The event stays the caller's. */
 ZEM_API int32_t zemk_win_dispatch_event(WINDOW window, EVENT* event);
 
 /* The handler of a live window. */
@@ -295,7 +296,7 @@ ZEM_API WINDOW zemk_win_get_ctl(WINDOW window, int32_t id);
 ZEM_API BOOLEAN zemk_win_has_menu(WINDOW window);
 
 /* Sets a window's title to the document title: "name - title", where name is the application's name;
- * a title equal to the name stands alone, one that begins like the untitled text (string 30007) is put
+ * a title equal to the name stands alone, one that begins like the untitled text (STR_UNTITLED) is put
  * in parentheses, NULL counts as "". */
 ZEM_API void zemk_win_set_doc_title(WINDOW window, const char* title);
 
