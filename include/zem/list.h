@@ -3,7 +3,10 @@
  *
  * Items are addressed by index from 0; texts are NUL-terminated. Lists of texts are SLISTs: those given
  * out are new, each element an item text with the item's index as its value, and the caller destroys
- * them with zemv_slist_destroy. GUI thread only. */
+ * them with zemv_slist_destroy. The queries (zemk_list_count_sel, zemk_list_get_all, zemk_list_get_sel,
+ * zemk_list_get_elt, zemk_list_get_first_sel, zemk_list_get_sel_index, zemk_list_is_sel) make a fatal
+ * report for something that is not a live list control and then give -1, FALSE or NULL; the other
+ * calls do not check. GUI thread only. */
 #ifndef ZEM_LIST_H
 #define ZEM_LIST_H
 
