@@ -72,14 +72,14 @@ typedef struct {
 
 /* The drawing tools of a drawable object. A new object has the pen {1, PAT_SOLID, LINE_SOLID, ZEM_BLACK},
  * the brush {PAT_SOLID, ZEM_WHITE}, MODE_OVERPAINT, text in ZEM_BLACK on ZEM_WHITE, opaque_text FALSE. */
-typedef struct {
+struct zem_draw_ctools {
   CPEN pen;
   CBRUSH brush;
   DRAW_MODE mode;
   ZEM_COLOR fore_color; /* the colour of text */
   ZEM_COLOR back_color; /* behind text boxes and between the lines of hatched brushes */
   BOOLEAN opaque_text;  /* TRUE: text is drawn on a box of back_color */
-} DRAW_CTOOLS;
+};
 
 /* The setters copy what they are given and keep no pointer. */
 ZEM_API void zemk_dwin_set_cpen(WINDOW object, const CPEN* pen);

@@ -12,9 +12,8 @@
 
 ZEM_EXTERN_C_BEGIN
 
-/* A picture: a handle of the platform's bitmaps, 0 for none. The application owns it from
- * zemk_dwin_close_pict or zemk_pict_create until zemk_pict_destroy. */
-typedef intptr_t PICTURE;
+/* A picture (PICTURE, declared in base.h) is a handle of the platform's bitmaps, 0 for none. The
+ * application owns it from zemk_dwin_close_pict or zemk_pict_create until zemk_pict_destroy. */
 
 /* The memory form of a picture, one block: the 64-byte header below, then the colour table
  * (PICT_BLOCK_TABLE_SIZE bytes of PICT_RGB entries), then the pixel rows from the bottom row up, each
