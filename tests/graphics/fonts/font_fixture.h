@@ -1,0 +1,112 @@
+// What the font tests share: a log of the reports made inside a test, windows to bind fonts to,
+// descriptors, and a clean cache and table for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/scope.h"
+#include "graphics/fonts/font_kernel.h"
+#include "graphics/fonts/fonts.h"
+#include "zem/errmsg.h"
+#include "zem/font.h"
+#include "zem/mem.h"
+#include "zem/vobj.h"
+
+// Window records and platform fonts, until the window system and the kernel font unit are in place.
+WINDOW interim_window_create(WIN_TYPE type, WINDOW parent);
+void interim_window_destroy(WINDOW window);
+FATTRS* interim_fattrs_new(const char* face);
+const char* interim_fattrs_face(const FATTRS* fattrs);
+
+namespace zem::testing {
+
+struct Reported {
+  int32_t severity;
+  uint32_t id;
+  std::string unit;
+  int line;
+  bool operator==(const Reported&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Reported& r) {
+  return out << "{" << r.severity << ", 0x" << std::hex << r.id << std::dec << ", " << r.unit << ", "
+             << r.line << "}";
+}
+
+// Takes every report made while it lives, on its own thread.
+class ReportLog {
+ public:
+  ReportLog() { frame_.push(&ReportLog::take, reinterpret_cast<intptr_t>(this)); }
+  const std::vector<Reported>& all() const { return reports_; }
+  bool empty() const { return reports_.empty(); }
+  void clear() { reports_.clear(); }
+
+ private:
+  static BOOLEAN take(ZEM_ERRMSG* msg, intptr_t self) {
+    reinterpret_cast<ReportLog*>(self)->reports_.push_back(
+        {zemv_errmsg_get_sev_id(msg), zemv_errmsg_get_msg_id(msg), zemv_errmsg_get_code_file(msg),
+         zemv_errmsg_get_code_line(msg)});
+    return TRUE;
+  }
+  ErrorFrame frame_;
+  std::vector<Reported> reports_;
+};
+
+// A descriptor that names one font exactly, and one that leaves every field open.
+inline std::string exact_desc(const std::string& face) {
+  return "PM_01/" + face + "/" + face + "/0/850/0/0/5/5/96/96/120/0/1/0/0/0/850/0/0/0";
+}
+inline std::string wildcard_desc() {
+  std::string d = "PM_01";
+  for (int i = 0; i < 20; ++i) d += "/*";
+  return d;
+}
+
+// A font that the test owns.
+struct FontPtr {
+  ZEM_FONT* font = zemv_font_create();
+  FontPtr() = default;
+  FontPtr(const FontPtr&) = delete;
+  ~FontPtr() { zemv_font_destroy(font); }
+  ZEM_FONT* operator->() const { return font; }
+  operator ZEM_FONT*() const { return font; }
+};
+
+// A window record that the test owns.
+struct Window {
+  WINDOW w;
+  explicit Window(WIN_TYPE type, WINDOW parent = nullptr) : w(interim_window_create(type, parent)) {}
+  Window(const Window&) = delete;
+  ~Window() { interim_window_destroy(w); }
+  operator WINDOW() const { return w; }
+};
+
+// Every test starts with an empty cache of four slots, no font-map table and no font mapper.
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zemk_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);
+    font_cache_free();
+    zemk_vobj_set_attr(nullptr, ATTR_FONT_CACHE_SIZE, 4);
+    font_cache_init();
+    font_map_table_install(nullptr);
+  }
+  void TearDown() override {
+    font_map_table_install(nullptr);
+    font_cache_free();
+  }
+
+  // Gives font a platform font, as the matching does.
+  static void give_platform_font(ZEM_FONT* font, const char* face) {
+    font_kernel_free_fattrs(font);
+    font->kernel->fattrs = interim_fattrs_new(face);
+  }
+  static const char* platform_face(const ZEM_FONT* font) {
+    return font->kernel->fattrs ? interim_fattrs_face(font->kernel->fattrs) : nullptr;
+  }
+};
+
+}  // namespace zem::testing
