@@ -84,6 +84,15 @@ struct Window {
   operator WINDOW() const { return w; }
 };
 
+// Gives font a platform font, as the matching does.
+inline void give_platform_font(ZEM_FONT* font, const char* face) {
+  font_kernel_free_fattrs(font);
+  font->kernel->fattrs = interim_fattrs_new(face);
+}
+inline const char* platform_face(const ZEM_FONT* font) {
+  return font->kernel->fattrs ? interim_fattrs_face(font->kernel->fattrs) : nullptr;
+}
+
 // Every test starts with an empty cache of four slots, no font-map table and no font mapper.
 class FontTest : public ::testing::Test {
  protected:
@@ -97,15 +106,6 @@ class FontTest : public ::testing::Test {
   void TearDown() override {
     font_map_table_install(nullptr);
     font_cache_free();
-  }
-
-  // Gives font a platform font, as the matching does.
-  static void give_platform_font(ZEM_FONT* font, const char* face) {
-    font_kernel_free_fattrs(font);
-    font->kernel->fattrs = interim_fattrs_new(face);
-  }
-  static const char* platform_face(const ZEM_FONT* font) {
-    return font->kernel->fattrs ? interim_fattrs_face(font->kernel->fattrs) : nullptr;
   }
 };
 
