@@ -1,8 +1,10 @@
 // Stand-ins for the window system that the fonts call, until window records and the kernel attributes
 // arrive: a registry of bare records that know their type and parent, and a settable attribute table.
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "zem/vobj.h"
 
@@ -17,9 +19,10 @@ struct zem_window {  // TODO: interim
 
 namespace {
 
-std::mutex registry_lock;                // TODO: interim
-std::set<WINDOW> live;                   // TODO: interim
-std::map<int32_t, intptr_t> attributes;  // TODO: interim
+std::mutex registry_lock;                          // TODO: interim
+std::set<WINDOW> live;                             // TODO: interim
+std::vector<std::unique_ptr<zem_window>> records;  // TODO: interim: kept, so stale handles stay safe
+std::map<int32_t, intptr_t> attributes;            // TODO: interim
 
 bool is_live(WINDOW w) {
   const std::lock_guard<std::mutex> guard(registry_lock);
@@ -30,10 +33,10 @@ bool is_live(WINDOW w) {
 
 // TODO: interim: a live record of the given type, for tests; freed by interim_window_destroy.
 WINDOW interim_window_create(WIN_TYPE type, WINDOW parent) {
-  auto* w = new zem_window{type, parent};
   const std::lock_guard<std::mutex> guard(registry_lock);
-  live.insert(w);
-  return w;
+  records.push_back(std::make_unique<zem_window>(zem_window{type, parent}));
+  live.insert(records.back().get());
+  return records.back().get();
 }
 
 // TODO: interim: the record dies; its memory stays, so a stale handle is still safe to ask about.

@@ -93,9 +93,11 @@ const char* font_desc_apply_style(uint32_t style, const char* descriptor);
 const char* font_desc_apply_size(int32_t size, const char* descriptor);
 
 // The device's half of the enumeration (the display's fonts when print is NULL, else those of that
-// printer), into arrays of max entries; each gives the count. Family names are new strings that the
-// caller frees with zemv_mem_free; on running out of memory all are freed and 0 is returned. Style
-// sets are FONT_STYLE_ bits. scalable, when given, is set TRUE for a family with an outline font.
+// printer), into arrays of max entries; each gives the count. The device font lists behind them are
+// shared by the GUI thread and the print thread, which may list and match fonts at the same time: they
+// are built, sorted and walked under a lock and never handed out to be read outside it. Family names are new
+// strings that the caller frees with zemv_mem_free; on running out of memory all are freed and 0 is returned.
+// Style sets are FONT_STYLE_ bits. scalable, when given, is set TRUE for a family with an outline font.
 int32_t fmap_list_families(PRINT_RECORD* print, char** names, int32_t max);
 int32_t fmap_list_family_styles(PRINT_RECORD* print, const char* family, uint32_t* styles, int32_t max);
 int32_t fmap_list_familysize_styles(PRINT_RECORD* print, const char* family, int32_t size, uint32_t* styles,

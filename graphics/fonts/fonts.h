@@ -29,9 +29,10 @@ void font_cache_init();
 // cached. Release it with font_cache_release.
 CachedFont font_cache_find(const ZEM_FONT* font);
 
-// Copies font, with its mapping and FATTRS, into the oldest unreferenced slot after the last one filled
-// and gives that slot's font, referenced. Without slots 0x1570003 is reported and nothing is cached;
-// with every slot referenced it is reported and the next slot is taken all the same.
+// Copies font, with its mapping and FATTRS, into the next unfilled slot or else the oldest unreferenced
+// slot after the last one filled, and gives that slot's font, referenced. A slot that a thread holds is
+// never overwritten: with every slot held, or without slots, 0x1570003 is reported and nothing is
+// cached (the caller then selects its own platform font).
 CachedFont font_cache_add(const ZEM_FONT* font);
 
 // Drops one reference on a font of the cache; NULL does nothing; a font that is not the cache's is
