@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory.h"
 #include "tests/graphics/fonts/font_fixture.h"
 #include "zem/fmap.h"
 
@@ -16,26 +15,13 @@ class FontEnumeration : public FontTest {
  protected:
   void SetUp() override {
     FontTest::SetUp();
-    const struct {
-      const char* family;
-      uint32_t style;
-      int32_t size;
-    } entries[] = {{"Times", 0, 12},
-                   {"courier", 0, 10},
-                   {"courier", FONT_STYLE_BOLD, 12},
-                   {"courier", 0, 10},
-                   {"courier", FONT_STYLE_ANY, 14},
-                   {"Gothic", 0, 0},
-                   {"Gothic", FONT_STYLE_BOLD, 9}};
-    ZEM_FONT** table = allocate_zeroed<ZEM_FONT*>(std::size(entries) + 1).release();
-    for (size_t i = 0; i < std::size(entries); ++i) {
-      table[i] = zemv_font_create();
-      zemv_font_set_family(table[i], entries[i].family);
-      zemv_font_set_style(table[i], entries[i].style);
-      zemv_font_set_size(table[i], entries[i].size);
-      zemv_font_set_native_desc(table[i], exact_desc(entries[i].family).c_str());
-    }
-    font_map_table_install(table);
+    install_table({{"Times", 0, 12, exact_desc("Times")},
+                   {"courier", 0, 10, exact_desc("Courier")},
+                   {"courier", FONT_STYLE_BOLD, 12, exact_desc("Courier")},
+                   {"courier", 0, 10, exact_desc("Courier")},
+                   {"courier", FONT_STYLE_ANY, 14, exact_desc("Courier")},
+                   {"Gothic", 0, 0, exact_desc("Gothic")},
+                   {"Gothic", FONT_STYLE_BOLD, 9, exact_desc("Gothic")}});
   }
 
   static std::vector<std::string> families(int32_t max) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/memory.h"
 #include "core/base/scope.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
@@ -106,6 +107,25 @@ class FontTest : public ::testing::Test {
   void TearDown() override {
     font_map_table_install(nullptr);
     font_cache_free();
+  }
+
+  // Installs a font-map table of these entries.
+  struct Entry {
+    const char* family;
+    uint32_t style;
+    int32_t size;
+    std::string desc;
+  };
+  static void install_table(const std::vector<Entry>& entries) {
+    ZEM_FONT** table = allocate_zeroed<ZEM_FONT*>(entries.size() + 1).release();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      table[i] = zemv_font_create();
+      zemv_font_set_family(table[i], entries[i].family);
+      zemv_font_set_style(table[i], entries[i].style);
+      zemv_font_set_size(table[i], entries[i].size);
+      zemv_font_set_native_desc(table[i], entries[i].desc.c_str());
+    }
+    font_map_table_install(table);
   }
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory.h"
 #include "tests/graphics/fonts/font_fixture.h"
 
 namespace zem::testing {
@@ -31,25 +30,6 @@ class FontMapping : public FontTest {
   }
   static void use_mapper() {
     zemv_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, reinterpret_cast<intptr_t>(&test_mapper));
-  }
-
-  // Installs a font-map table of (family, style, size, descriptor) entries.
-  struct Entry {
-    const char* family;
-    uint32_t style;
-    int32_t size;
-    std::string desc;
-  };
-  static void install_table(const std::vector<Entry>& entries) {
-    ZEM_FONT** table = allocate_zeroed<ZEM_FONT*>(entries.size() + 1).release();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      table[i] = zemv_font_create();
-      zemv_font_set_family(table[i], entries[i].family);
-      zemv_font_set_style(table[i], entries[i].style);
-      zemv_font_set_size(table[i], entries[i].size);
-      zemv_font_set_native_desc(table[i], entries[i].desc.c_str());
-    }
-    font_map_table_install(table);
   }
 };
 
