@@ -102,7 +102,8 @@ ZEM_RECT* zemv_rect_repair_ptr(const ZEM_RECT* src, ZEM_RECT* dst) {
 }
 
 BOOLEAN zemv_rect_repair_windef(WIN_DEF* defs, ZEM_RECT* saved, ZEM_RECT** where, int32_t max) {
-  const bool can_save = saved && where && max >= 1;
+  const bool has_where = where && max >= 1;
+  const bool can_save = has_where && saved;
   int32_t kept = 0;
   bool repaired = false;
   for (WIN_DEF* item = defs; item && item->wtype != W_NONE; ++item) {
@@ -118,7 +119,7 @@ BOOLEAN zemv_rect_repair_windef(WIN_DEF* defs, ZEM_RECT* saved, ZEM_RECT** where
     report(kRepaired);
     repaired = true;
   }
-  if (can_save) where[kept] = nullptr;
+  if (has_where) where[kept] = nullptr;
   return repaired;
 }
 
