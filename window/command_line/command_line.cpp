@@ -86,6 +86,8 @@ int32_t app_cmdline_expand(const char* argument) {
 
 void app_cmdline_parse(int32_t argc, char** argv) {
   app_cmdline_clear();
+  // A new list is read from its start.
+  next_entry = 0;
   for (int32_t i = 1; i < argc; ++i) {
     if (app_cmdline_expand(argv[i]) != 0) break;
   }
