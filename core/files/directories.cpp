@@ -109,10 +109,11 @@ BOOLEAN zemk_fsys_convert_dir_to_str(const DIRECTORY* dir, char* buf, int32_t si
 
 BOOLEAN zemk_fsys_file_makepath(const FILE_SPEC* spec, char* buf) {
   if (!fsys_full_path(buf, spec->dir, kFullPathRoom)) return FALSE;
-  const size_t dir_length = std::strlen(buf);
-  if (dir_length + std::strlen(spec->name) + 2 >= static_cast<size_t>(kFullPathRoom)) return FALSE;
-  const bool has_backslash = dir_length > 0 && buf[dir_length - 1] == '\\';
-  std::snprintf(buf + dir_length, kFullPathRoom - dir_length, "%s%s", has_backslash ? "" : "\\", spec->name);
+  size_t length = std::strlen(buf);
+  const size_t name_length = std::strlen(spec->name);
+  if (length + name_length + 2 >= static_cast<size_t>(kFullPathRoom)) return FALSE;
+  if (length == 0 || buf[length - 1] != '\\') buf[length++] = '\\';
+  std::memcpy(buf + length, spec->name, name_length + 1);
   return TRUE;
 }
 
