@@ -54,8 +54,7 @@ BOOLEAN pm_dir_add_wildcard(char* dir, size_t size, const char* extension) {
   const char* ext = extension && *extension ? extension : "*";
   const size_t needed = length + 3 + std::strlen(ext) + 1;
   if (needed > size) return FALSE;
-  std::memcpy(dir + length, "\\*.", 3);
-  std::memcpy(dir + length + 3, ext, std::strlen(ext) + 1);
+  std::snprintf(dir + length, size - length, "\\*.%s", ext);
   return TRUE;
 }
 
