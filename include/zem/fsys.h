@@ -17,12 +17,12 @@ typedef char DIRECTORY[261];
 
 /* A file: its directory, its name with extension, and two short texts carried for portability (type:
  * the extension without its dot). Owned by the caller. */
-typedef struct {
+struct zem_file_spec {
   DIRECTORY dir;
   char type[6];
   char name[257];
   char creator[6];
-} FILE_SPEC;
+};
 
 /* Attributes of zemv_fsys_get_file_attr and zemv_fsys_set_file_attr. */
 #define FILE_ATTR_EXISTS 1

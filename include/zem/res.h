@@ -3,6 +3,7 @@
 #define ZEM_RES_H
 
 #include "zem/base.h"
+#include "zem/dlg.h"
 
 ZEM_EXTERN_C_BEGIN
 
@@ -12,7 +13,7 @@ struct zem_win_def {
   WIN_TYPE wtype;
   ZEM_RECT rect; /* in units */
   char* title;   /* NULL: none */
-  int32_t units; /* U_PIXELS 0, U_CHARS 1, U_SEMICHARS 2 */
+  UNIT_TYPE units;
   union {
     struct {
       int16_t menu_rid;

@@ -19,19 +19,19 @@ const SeenReport kMissing{zem::kResourceNotFound, SEV_ERROR, "pres", 58};
 TEST(ResourceStrings, AMissingStringIsReportedAndTheDefaultTakesItsPlace) {
   ReportProbe probe;
   char buffer[40];
-  EXPECT_EQ(zem::pm_res_get_text(zem::STR_SYSTEM_ERROR, buffer, sizeof buffer), buffer);
+  EXPECT_EQ(zem::pm_res_get_text(STR_SYSTEM_ERROR, buffer, sizeof buffer), buffer);
   EXPECT_STREQ(buffer, "System Error");
   EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{kMissing}));
   // Cut to a small buffer; without one, the shared buffer.
   char small[5];
-  zem::pm_res_get_text(zem::STR_NEXT_WINDOW, small, sizeof small);
+  zem::pm_res_get_text(STR_NEXT_WINDOW, small, sizeof small);
   EXPECT_STREQ(small, "~Nex");
-  EXPECT_STREQ(zem::pm_res_get_str_default(zem::STR_CANCEL, nullptr, 0, "Cancel"), "Cancel");
-  EXPECT_STREQ(zem::pm_res_get_text(zem::STR_NEXT_WINDOW, nullptr, 0), "~Next Window\tCtrl+F6");
+  EXPECT_STREQ(zem::pm_res_get_str_default(STR_CANCEL, nullptr, 0, "Cancel"), "Cancel");
+  EXPECT_STREQ(zem::pm_res_get_text(STR_NEXT_WINDOW, nullptr, 0), "~Next Window\tCtrl+F6");
   // No default: NULL, still reported.
   probe.clear();
-  EXPECT_EQ(zem::pm_res_get_text(zem::STR_FACE_TIMES, buffer, sizeof buffer), nullptr);
-  EXPECT_EQ(zem::pm_res_load_string(zem::STR_OK, buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(zem::pm_res_get_text(STR_FACE_TIMES, buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(zem::pm_res_load_string(STR_OK, buffer, sizeof buffer), nullptr);
   EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{kMissing, kMissing}));
 }
 
@@ -40,12 +40,12 @@ TEST(ResourceStrings, EveryLibraryTextHasItsDefault) {
     int32_t id;
     const char* text;
   };
-  const Case cases[] = {{zem::STR_OK, "OK"},
-                        {zem::STR_PRINTING_PAGE, "(Printing Page %d)"},
-                        {zem::STR_PICT_LOCKED, "Picture still locked."},
-                        {zem::STR_CTRL, "Ctrl"},
+  const Case cases[] = {{STR_OK, "OK"},
+                        {STR_PRINTING_PAGE, "(Printing Page %d)"},
+                        {STR_PICT_LOCKED, "Picture still locked."},
+                        {STR_CTRL, "Ctrl"},
                         {30003, nullptr},
-                        {zem::STR_FILE_OPEN_BUTTON, nullptr}};
+                        {STR_FILE_OPEN_BUTTON, nullptr}};
   for (const Case& c : cases) {
     const char* text = zem::pm_res_builtin_text(c.id);
     EXPECT_STREQ(text ? text : "(none)", c.text ? c.text : "(none)") << c.id;

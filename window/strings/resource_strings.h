@@ -1,45 +1,14 @@
 // Resources of the application's module: binary data, strings, and the texts that the library shows
-// itself, each one the application's string resource when it has one, else a built-in default.
+// itself (the STR_ ids of zem/app.h), each one the application's string resource when it has one, else
+// a built-in default.
 #pragma once
 
 #include <cstddef>
 
+#include "zem/app.h"
 #include "zem/base.h"
 
 namespace zem {
-
-// The ids of the library's own texts.
-enum StringId : int32_t {
-  STR_OK = 30001,
-  STR_CANCEL = 30002,
-  STR_NO_ABOUT_BOX = 30004,
-  STR_CANCELLING = 30005,
-  STR_INITIALIZING = 30006,
-  STR_UNTITLED = 30007,
-  STR_STARTING_DOC = 30008,
-  STR_STARTED_DOC = 30009,
-  STR_ENDING_DOC = 30010,
-  STR_PRINTING_PAGE = 30012,
-  STR_FINISHING_PAGE = 30013,
-  STR_SYSTEM_ERROR = 30019,
-  STR_PICT_LOCKED = 30021,
-  STR_CANNOT_PRINT = 30022,
-  STR_OPENING_PRINTER = 30023,
-  STR_PRINTING_ERROR = 30033,
-  STR_NO_PRINT_THREAD = 30035,
-  STR_ESCAPE_FAILED = 30040,
-  STR_ALT = 30041,
-  STR_CTRL = 30042,
-  STR_NEXT_WINDOW = 30043,
-  STR_FILE_OPEN_BUTTON = 30044,
-  STR_FILE_SAVE_BUTTON = 30045,
-  STR_FACE_PREFIX = 30046,
-  STR_FACE_COURIER = 30047,
-  STR_FACE_FIXED = 30048,
-  STR_FACE_HELVETICA = 30049,
-  STR_FACE_SYSTEM = 30050,
-  STR_FACE_TIMES = 30051,
-};
 
 // The built-in default of one of the library's texts; NULL for an id that has none.
 const char* pm_res_builtin_text(int32_t id);
