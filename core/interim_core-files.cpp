@@ -106,7 +106,7 @@ const char* zemv_errmsg_get_code_file(ZEM_ERRMSG* msg) { return msg && msg->self
 
 // TODO: interim
 void zemv_debug_printf(const char* format, va_list args) {
-  std::vfprintf(stderr, format, args);
+  std::vfprintf(stderr, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized): a known false alarm
   std::fputc('\n', stderr);
 }
 

@@ -12,7 +12,7 @@ intptr_t zemk_vobj_get_attr(WINDOW, int32_t) { return 0; }
 void zemv_dm_post_error_va(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  std::vfprintf(stderr, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized): a known false alarm
   va_end(args);
   std::fputc('\n', stderr);
 }
