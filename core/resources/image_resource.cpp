@@ -38,15 +38,15 @@ bool load_image_rec(int32_t id, ImageRec* rec) {
   return false;
 }
 
-// Moves past the extension list to the stored bytes; their count in *remaining.
-bool seek_image_data(uint32_t* remaining) {
+// With the stream at the record's extension list: moves to the stored bytes; their count in *remaining.
+bool skip_to_image_data(uint32_t* remaining) {
   ResreadStream* s = resfile_get_stream();
   return resfile_skip_extensions(s) && resfile_read_u32(s, remaining);
 }
 
 ZEM_IMAGE* read_stored_bmp() {
   uint32_t remaining = 0;
-  if (!seek_image_data(&remaining)) return nullptr;
+  if (!skip_to_image_data(&remaining)) return nullptr;
   ZEM_IOSTR* stream = zemv_iostr_create_read(&remaining, res_image_stream_read, nullptr);
   if (!stream) return fail(kNoImageMemory);
   ZEM_IMAGE* image = zemv_image_read_bmp(stream);
@@ -55,6 +55,14 @@ ZEM_IMAGE* read_stored_bmp() {
 }
 
 }  // namespace
+
+BOOLEAN resfile_seek_image_data(int32_t id, uint32_t* remaining) {
+  ImageRec rec;
+  if (!load_image_rec(id, &rec)) return FALSE;
+  zemv_mem_free(rec.name);
+  return skip_to_image_data(remaining);
+}
+
 }  // namespace zem
 
 using namespace zem;

@@ -40,4 +40,8 @@ void resfile_free_font_rec(ResfileFontRec* rec);
 // A new font with the record's family, style, size and native descriptor; NULL when memory runs out.
 ZEM_FONT* font_from_rec(const ResfileFontRec& rec);
 
+// Moves to the stored BMP bytes of image id; their count in *remaining. FALSE after a report when the
+// image is missing, and when its record is cut short.
+BOOLEAN resfile_seek_image_data(int32_t id, uint32_t* remaining);
+
 }  // namespace zem
