@@ -108,8 +108,6 @@ constexpr ResfileLayout kKeyLayoutV3[] = {
 // The fewest bytes an item takes: its fixed part, an empty title and an empty extension list.
 int64_t min_item_bytes(bool v3) { return static_cast<int64_t>(v3 ? kDefItemBytesV3 : kDefItemBytesV4) + 4; }
 
-int32_t type_of(uint16_t code) { return code < kItemCodeCount ? kItemTypes[code] : W_NONE; }
-
 // The bytes that follow an item's extension list.
 uint32_t block_bytes(uint16_t code, bool v3) {
   if (code == kCodeTextEdit) return v3 ? kTeBlockBytesV3 : kTeBlockBytesV4;
@@ -125,8 +123,8 @@ bool is_window(int32_t wtype) {
 bool make_v3_font(const TeBlock& block, ZEM_FONT** font) {
   *font = zemv_font_create();
   if (!*font) return fail(kNoDefinitionMemory);
-  zemv_font_set_family(*font, kFamilyNames[block.family]);
-  zemv_font_set_style(*font, map_flags(block.style, kV3FontStyleBits));
+  zemv_font_set_family(*font, resfile_family_name(block.family));
+  zemv_font_set_style(*font, resfile_map_v3_font_style(block.style));
   zemv_font_set_size(*font, block.size);
   return true;
 }
@@ -136,7 +134,7 @@ bool make_v3_font(const TeBlock& block, ZEM_FONT** font) {
 bool fill_item(ResreadStream* s, bool v3, const DefItem& raw, WIN_DEF* item) {
   item->title = raw.title;
   if (raw.units > U_SEMICHARS) return false;
-  item->wtype = type_of(raw.code);
+  item->wtype = resfile_map_item_code(raw.code);
   item->units = raw.units;
   item->rect.left = static_cast<int16_t>(raw.x);
   item->rect.top = static_cast<int16_t>(raw.y);
@@ -144,30 +142,30 @@ bool fill_item(ResreadStream* s, bool v3, const DefItem& raw, WIN_DEF* item) {
   item->rect.bottom = static_cast<int16_t>(raw.y + raw.height);
   const uint32_t flags = v3 ? raw.flags16 : raw.flags;
   if (is_window(item->wtype)) {
-    item->u.win.flags = map_flags(flags, kWinFlags);
+    item->u.win.flags = resfile_map_win_flags(flags);
     item->u.win.menu_p = nullptr;
     item->u.win.menu_rid = static_cast<int16_t>(raw.menu_or_icon);
     return true;
   }
   if (item->wtype == WD_MODAL || item->wtype == WD_MODELESS) {
-    item->u.dlg.flags = map_flags(flags, kDlgFlags);
+    item->u.dlg.flags = resfile_map_dlg_flags(flags);
     return true;
   }
   if (item->wtype == WO_TE) {
     TeBlock block{};
     if (!resfile_read_record(s, &block, v3 ? kTeLayoutV3 : kTeLayoutV4)) return false;
     if (v3) {
-      if (block.family >= kFamilyCount || !make_v3_font(block, &item->u.te.font)) return false;
+      if (!resfile_family_name(block.family) || !make_v3_font(block, &item->u.te.font)) return false;
       block.attributes = block.attributes16;
     }
-    item->u.te.attrib = static_cast<uint16_t>(map_flags(block.attributes, kTxAttrBits));
+    item->u.te.attrib = resfile_map_tx_attr(block.attributes);
     item->u.te.margin = static_cast<int16_t>(block.margin);
     item->u.te.limit = static_cast<int16_t>(block.limit);
     item->u.te.id = static_cast<int16_t>(raw.id);
     return true;
   }
   item->u.ctl.ctrl_id = static_cast<int16_t>(raw.id);
-  item->u.ctl.flags = map_flags(flags, kCtlFlags);
+  item->u.ctl.flags = resfile_map_ctl_flags(flags);
   if (raw.code == kCode19) return resfile_skip(s, kCode19Bytes);
   if (item->wtype == WC_ICON || item->wtype == 25)
     item->u.ctl.icon_id = static_cast<int16_t>(raw.menu_or_icon);
@@ -186,7 +184,7 @@ void finish_definition(WIN_DEF* items, const uint16_t* font_ids, size_t count) {
   }
 }
 
-WIN_DEF* read_definition(int32_t type, int32_t id) {
+WIN_DEF* resfile_read_definition(int32_t type, int32_t id) {
   if (!resfile_seek(type, id)) return fail(kDefinitionMissing);
   ResreadStream* s = resfile_get_stream();
   const bool v3 = resfile_get_version() == kResfileOldVersion;
@@ -211,7 +209,7 @@ WIN_DEF* read_definition(int32_t type, int32_t id) {
   return items.release();
 }
 
-char* find_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t tag) {
+char* resfile_find_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t tag) {
   if (!resfile_seek(type, id)) return fail(kDataMissing);
   ResreadStream* s = resfile_get_stream();
   const bool v3 = resfile_get_version() == kResfileOldVersion;
@@ -233,13 +231,13 @@ char* find_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t tag) {
 
 using namespace zem;
 
-WIN_DEF* zemv_res_get_win_def(int32_t win_id) { return read_definition(kResWindow, win_id); }
-WIN_DEF* zemv_res_get_dlg_def(int32_t dlg_id) { return read_definition(kResDialog, dlg_id); }
+WIN_DEF* zemv_res_get_win_def(int32_t win_id) { return resfile_read_definition(kResWindow, win_id); }
+WIN_DEF* zemv_res_get_dlg_def(int32_t dlg_id) { return resfile_read_definition(kResDialog, dlg_id); }
 
 char* zemv_res_get_win_data(int32_t win_id, int32_t ctrl_id, int32_t tag) {
-  return find_item_data(kResWindow, win_id, ctrl_id, tag);
+  return resfile_find_item_data(kResWindow, win_id, ctrl_id, tag);
 }
 
 char* zemv_res_get_dlg_data(int32_t dlg_id, int32_t ctrl_id, int32_t tag) {
-  return find_item_data(kResDialog, dlg_id, ctrl_id, tag);
+  return resfile_find_item_data(kResDialog, dlg_id, ctrl_id, tag);
 }

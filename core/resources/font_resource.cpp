@@ -43,7 +43,7 @@ ZEM_FONT* font_from_rec(const ResfileFontRec& rec) {
   ZEM_FONT* font = zemv_font_create();
   if (!font) return nullptr;
   zemv_font_set_family(font, rec.family);
-  zemv_font_set_style(font, map_flags(rec.style, kFontStyleBits));
+  zemv_font_set_style(font, resfile_map_font_style(rec.style));
   zemv_font_set_size(font, rec.size);
   // Last: every other setter clears the descriptor.
   if (rec.native[0] != '\0') zemv_font_set_native_desc(font, rec.native);

@@ -59,7 +59,7 @@ void end_at_first_tag0(MENU_ITEM* items, size_t count) {
 
 // Reads one menu level and, through its items, the levels below it; NULL when it is cut short, nests
 // deeper than kMaxMenuDepth or memory runs out.
-MENU_ITEM* read_menu(ResreadStream* s, int depth) {
+MENU_ITEM* resfile_read_menu(ResreadStream* s, int depth) {
   uint16_t count;
   if (!resfile_read_u16(s, &count) || resfile_remaining(s) < count * kMinEntryBytes) return nullptr;
   Owned<MENU_ITEM> items = allocate_zeroed<MENU_ITEM>(size_t{count} + 1);
@@ -73,7 +73,7 @@ MENU_ITEM* read_menu(ResreadStream* s, int depth) {
     item.mnemonic = static_cast<int16_t>(entry.mnemonic);
     item.state = state_of(entry.flags);
     if (ok && (entry.flags & kMenuSubmenu)) {
-      item.submenu = depth < kMaxMenuDepth ? read_menu(s, depth + 1) : nullptr;
+      item.submenu = depth < kMaxMenuDepth ? resfile_read_menu(s, depth + 1) : nullptr;
     }
     if (!ok || ((entry.flags & kMenuSubmenu) && !item.submenu)) {
       release_menu_items(items.get(), i + 1);
@@ -87,7 +87,8 @@ MENU_ITEM* read_menu(ResreadStream* s, int depth) {
 enum class Search { kFound, kNotFound, kFailed };
 
 // Looks for the item tagged item_tag in the menu level at the position and in its submenus.
-Search find_menu_item_data(ResreadStream* s, uint16_t item_tag, uint16_t data_tag, int depth, char** out) {
+Search resfile_find_menu_item_data(ResreadStream* s, uint16_t item_tag, uint16_t data_tag, int depth,
+                                   char** out) {
   uint16_t count;
   if (!resfile_read_u16(s, &count)) return Search::kFailed;
   for (uint16_t i = 0; i < count; ++i) {
@@ -100,7 +101,7 @@ Search find_menu_item_data(ResreadStream* s, uint16_t item_tag, uint16_t data_ta
     if (!resfile_skip_extensions(s)) return Search::kFailed;
     if (entry.flags & kMenuSubmenu) {
       if (depth >= kMaxMenuDepth) return Search::kFailed;
-      const Search below = find_menu_item_data(s, item_tag, data_tag, depth + 1, out);
+      const Search below = resfile_find_menu_item_data(s, item_tag, data_tag, depth + 1, out);
       if (below != Search::kNotFound) return below;
     }
   }
@@ -114,13 +115,13 @@ using namespace zem;
 
 MENU_ITEM* zemv_res_get_menu(int32_t menu_id) {
   if (!resfile_seek(kResMenu, menu_id)) return fail(kMenuMissing);
-  return read_menu(resfile_get_stream(), 1);
+  return resfile_read_menu(resfile_get_stream(), 1);
 }
 
 char* zemv_res_get_menu_data(int32_t menu_id, int32_t item_tag, int32_t data_tag) {
   if (!resfile_seek(kResMenu, menu_id)) return fail(kMenuDataMissing);
   char* text = nullptr;
-  find_menu_item_data(resfile_get_stream(), static_cast<uint16_t>(item_tag), static_cast<uint16_t>(data_tag),
-                      1, &text);
+  resfile_find_menu_item_data(resfile_get_stream(), static_cast<uint16_t>(item_tag),
+                              static_cast<uint16_t>(data_tag), 1, &text);
   return text;
 }

@@ -61,7 +61,7 @@ ResfileIndexEntry parse_entry(ByteReader& bytes) {
   return entry;
 }
 
-bool read_index_entry(ResfileState* state, uint32_t position, ResfileIndexEntry* entry) {
+bool resfile_read_index_key(ResfileState* state, uint32_t position, ResfileIndexEntry* entry) {
   uint8_t raw[kIndexEntryBytes];
   if (!seek_to(state->stream, int64_t{state->index_offset} + int64_t{position} * kIndexEntryBytes))
     return false;
@@ -81,7 +81,7 @@ void free_index(ResfileState* state) {
   state->loaded_block = -1;
 }
 
-bool build_blocks(ResfileState* state) {
+bool resfile_build_blocks(ResfileState* state) {
   if (state->block_table) return true;
   if (state->index_count == 0) return false;
   const uint16_t capacity = std::min(state->index_count, kIndexBlockEntries);
@@ -93,7 +93,8 @@ bool build_blocks(ResfileState* state) {
     const uint32_t first = uint32_t{i} * capacity;
     const uint32_t last = std::min<uint32_t>(first + capacity - 1, state->index_count - 1u);
     ResfileIndexEntry low, high;
-    if (!read_index_entry(state, first, &low) || !read_index_entry(state, last, &high)) return false;
+    if (!resfile_read_index_key(state, first, &low) || !resfile_read_index_key(state, last, &high))
+      return false;
     table[i] = {low.type, low.id, high.type, high.id, static_cast<uint16_t>(last - first + 1)};
   }
   state->block_capacity = capacity;
@@ -104,7 +105,7 @@ bool build_blocks(ResfileState* state) {
   return true;
 }
 
-bool load_index_block(ResfileState* state, uint16_t block) {
+bool resfile_load_index_block(ResfileState* state, uint16_t block) {
   if (state->loaded_block == block) return true;
   state->loaded_block = -1;
   const uint16_t entries = state->block_table[block].entries;
@@ -166,7 +167,7 @@ BOOLEAN resfile_get_entry(uint16_t position, uint32_t* size, uint16_t* type, uin
   ResfileState* state = resfile_state();
   if (!state->stream || position >= state->index_count) return FALSE;
   ResfileIndexEntry entry;
-  if (!read_index_entry(state, position, &entry)) return FALSE;
+  if (!resfile_read_index_key(state, position, &entry)) return FALSE;
   if (size) *size = entry.size;
   if (type) *type = entry.type;
   if (id) *id = entry.id;
@@ -183,7 +184,7 @@ const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id) {
   if (!state->stream) return nullptr;
   constexpr int32_t kMaxKey = std::numeric_limits<uint16_t>::max();
   if (type < 0 || type > kMaxKey || id < 0 || id > kMaxKey) return nullptr;
-  if (!build_blocks(state)) {
+  if (!resfile_build_blocks(state)) {
     free_index(state);
     return nullptr;
   }
@@ -192,7 +193,7 @@ const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id) {
     const ResfileBlockKey& range = state->block_table[i];
     if (key < key_of(range.first_type, range.first_id) || key > key_of(range.last_type, range.last_id))
       continue;
-    if (!load_index_block(state, i)) return nullptr;
+    if (!resfile_load_index_block(state, i)) return nullptr;
     for (uint16_t e = 0; e < range.entries; ++e) {
       const ResfileIndexEntry& entry = state->block_buffer[e];
       if (entry.type == type && entry.id == id) return &entry;

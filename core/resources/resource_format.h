@@ -115,7 +115,25 @@ constexpr uint32_t unmap_flags(uint32_t bits, const FlagRow* table) {
 
 constexpr uint32_t map_flags(uint32_t bits, KeptBits kept) { return bits & kept.mask; }
 
+// The translations of the reader, by the kind of item they serve.
+constexpr int32_t resfile_map_item_code(uint16_t code) {
+  return code < kItemCodeCount ? kItemTypes[code] : W_NONE;
+}
+constexpr uint32_t resfile_map_win_flags(uint32_t bits) { return map_flags(bits, kWinFlags); }
+constexpr uint32_t resfile_map_dlg_flags(uint32_t bits) { return map_flags(bits, kDlgFlags); }
+constexpr uint32_t resfile_map_ctl_flags(uint32_t bits) { return map_flags(bits, kCtlFlags); }
+constexpr uint16_t resfile_map_tx_attr(uint32_t bits) {
+  return static_cast<uint16_t>(map_flags(bits, kTxAttrBits));
+}
+constexpr uint32_t resfile_map_v3_font_style(uint32_t bits) { return map_flags(bits, kV3FontStyleBits); }
+constexpr uint32_t resfile_map_font_style(uint32_t bits) { return map_flags(bits, kFontStyleBits); }
+// The family of a version-3 text edit's font index, NULL for an index that the format does not name.
+constexpr const char* resfile_family_name(uint16_t index) {
+  return index < kFamilyCount ? kFamilyNames[index] : nullptr;
+}
+
 static_assert(map_flags(0x400, kWinFlags) == 0x800);
+static_assert(resfile_map_item_code(21) == W_NONE && resfile_map_item_code(19) == 24);
 static_assert(unmap_flags(0x1000, kWinFlags) == 0x800);
 static_assert(map_flags(0x3, kDlgFlags) == 0x3);
 
