@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "pm/resources.h"
 
@@ -110,6 +113,44 @@ TEST_F(ModuleResources, StringsAreCutToTheBufferAndAlwaysTerminated) {
   ASSERT_TRUE(pm_resources_install(empty, 1));
   EXPECT_EQ(WinLoadString(0, 0, kId + 4, 4, untouched), 0);
   EXPECT_TRUE(pm_resources_remove(empty));
+}
+
+}  // namespace
+
+namespace {
+
+// Tables come and go on some threads while others read: every read sees one whole table or the other.
+TEST(ModuleResourcesThread, LookupsAndInstallsFromManyThreads) {
+  static const char kBase[] = "base";
+  static const char kLayer[] = "layer";
+  const PM_RESOURCE base[1] = {{RT_STRING, 62001, kBase, 0}};
+  ASSERT_TRUE(pm_resources_install(base, 1));
+  std::vector<std::thread> threads;
+  std::atomic<int> bad{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &bad] {
+      const PM_RESOURCE layer[1] = {{RT_STRING, 62001, kLayer, 0}};
+      for (int i = 0; i < 500; ++i) {
+        if (t % 2 == 0) {
+          pm_resources_install(layer, 1);
+          pm_resources_remove(layer);
+        } else {
+          char text[16];
+          const LONG n = WinLoadString(0, 0, 62001, sizeof text, text);
+          if (!(n == 4 && std::strcmp(text, kBase) == 0) && !(n == 5 && std::strcmp(text, kLayer) == 0))
+            ++bad;
+          PVOID data = nullptr;
+          if (DosGetResource(0, RT_STRING, 62001, &data) != NO_ERROR || DosFreeResource(data) != NO_ERROR)
+            ++bad;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(bad.load(), 0);
+  char text[16];
+  EXPECT_EQ(WinLoadString(0, 0, 62001, sizeof text, text), 4);
+  EXPECT_TRUE(pm_resources_remove(base));
 }
 
 }  // namespace
