@@ -1,29 +1,36 @@
 // Stand-ins for font objects and image readers until their own code arrives.
 #include <cstring>
+#include <mutex>
 
-#include "core/base/memory.h"
 #include "zem/font.h"
 #include "zem/image.h"
 #include "zem/mem.h"
 
-// TODO: interim
-struct zem_font {
-  uint32_t magic;
-  char* family;
-  int32_t size;
-  uint32_t style;
-  char* native;
-};
-
 namespace {
 
-constexpr uint32_t kLive = 0x6A6AFA5A;  // TODO: interim
-constexpr uint32_t kDead = 0x959505A5;  // TODO: interim
+// TODO: interim: the family and descriptor texts by id, as a string table would keep them.
+constexpr int kTexts = 64;
+constexpr int kTextLength = 64;
+char g_texts[kTexts][kTextLength];
+int g_text_count = 0;
+std::mutex g_texts_mutex;
 
 // TODO: interim
-void replace(char** field, const char* text) {
-  zemv_mem_free(*field);
-  *field = text ? zem::copy_string(text) : nullptr;
+uint16_t text_id(const char* text) {
+  if (!text) return 0;
+  const std::lock_guard lock(g_texts_mutex);
+  for (int i = 0; i < g_text_count; ++i) {
+    if (std::strncmp(g_texts[i], text, kTextLength - 1) == 0) return static_cast<uint16_t>(i + 1);
+  }
+  if (g_text_count == kTexts) return 0;
+  std::strncpy(g_texts[g_text_count], text, kTextLength - 1);
+  return static_cast<uint16_t>(++g_text_count);
+}
+
+// TODO: interim
+const char* text_of(uint16_t id) {
+  const std::lock_guard lock(g_texts_mutex);
+  return id == 0 || id > g_text_count ? nullptr : g_texts[id - 1];
 }
 
 }  // namespace
@@ -32,58 +39,60 @@ void replace(char** field, const char* text) {
 ZEM_FONT* zemv_font_create(void) {
   auto* font = static_cast<ZEM_FONT*>(zemv_mem_zalloc(sizeof(ZEM_FONT)));
   if (!font) return nullptr;
-  font->magic = kLive;
+  font->magic = FONT_MAGIC;
   font->size = 12;
-  replace(&font->family, "system");
+  font->family = text_id("system");
   return font;
 }
 
 // TODO: interim
 void zemv_font_destroy(ZEM_FONT* font) {
   if (!font) return;
-  zemv_mem_free(font->family);
-  zemv_mem_free(font->native);
-  font->magic = kDead;
+  font->magic = FONT_MAGIC_DEAD;
   zemv_mem_free(font);
 }
 
 // TODO: interim
-BOOLEAN zemv_font_is_valid(ZEM_FONT* font) { return font && font->magic == kLive; }
+BOOLEAN zemv_font_is_valid(const ZEM_FONT* font) { return font && font->magic == FONT_MAGIC; }
 
 // TODO: interim
-const char* zemv_font_get_family(ZEM_FONT* font) { return font->family; }
+const char* zemv_font_get_family(const ZEM_FONT* font) { return text_of(font->family); }
 // TODO: interim
 void zemv_font_set_family(ZEM_FONT* font, const char* family) {
-  if (font->family && family && std::strcmp(font->family, family) == 0) return;
-  replace(&font->native, nullptr);
-  replace(&font->family, family);
+  const uint16_t id = text_id(family);
+  if (font->family != 0 && id == font->family) return;
+  font->native_desc = 0;
+  font->family = id;
 }
 
 // TODO: interim
-int32_t zemv_font_get_size(ZEM_FONT* font) { return font->size; }
+int32_t zemv_font_get_size(const ZEM_FONT* font) { return font->size; }
 // TODO: interim
 void zemv_font_set_size(ZEM_FONT* font, int32_t size) {
   if (size == font->size) return;
-  replace(&font->native, nullptr);
+  font->native_desc = 0;
   font->size = size;
 }
 
 // TODO: interim
-uint32_t zemv_font_get_style(ZEM_FONT* font) { return font->style; }
+uint32_t zemv_font_get_style(const ZEM_FONT* font) { return font->style; }
 // TODO: interim
 void zemv_font_set_style(ZEM_FONT* font, uint32_t style) {
   if (style == font->style) return;
-  replace(&font->native, nullptr);
+  font->native_desc = 0;
   font->style = style;
 }
 
 // TODO: interim
-char* zemv_font_get_native_desc(ZEM_FONT* font, BOOLEAN copy) {
-  if (!font->native || !copy) return font->native;
-  return zem::copy_string(font->native);
+char* zemv_font_get_native_desc(const ZEM_FONT* font, BOOLEAN copy) {
+  const char* text = text_of(font->native_desc);
+  if (!text || !copy) return const_cast<char*>(text);
+  auto* out = static_cast<char*>(zemv_mem_alloc(static_cast<int32_t>(std::strlen(text) + 1)));
+  if (out) std::strcpy(out, text);
+  return out;
 }
 // TODO: interim
-void zemv_font_set_native_desc(ZEM_FONT* font, const char* text) { replace(&font->native, text); }
+void zemv_font_set_native_desc(ZEM_FONT* font, const char* text) { font->native_desc = text_id(text); }
 
 // TODO: interim
 ZEM_IMAGE* zemv_image_read(const char*) { return nullptr; }

@@ -92,11 +92,12 @@ ZEM_API void zemv_errmsg_pop_handler(ERRMSG_HANDLER handler);
 
 /* Reports a failure: offers it to the handlers of the thread's frames, innermost first. unit is kept by
  * address for the length of the walk. */
-ZEM_API void zemv_errmsg_dispatch(intptr_t object, int32_t severity, uint32_t id, const char* unit, int32_t line);
+ZEM_API void zemv_errmsg_dispatch(intptr_t object, int32_t severity, uint32_t id, const char* unit,
+                                  int32_t line);
 
 /* As zemv_errmsg_dispatch, with an extra text that the message's text takes for its "%s". */
-ZEM_API void zemv_errmsg_dispatch_s(intptr_t object, int32_t severity, uint32_t id, const char* unit, int32_t line,
-                                    const char* extra);
+ZEM_API void zemv_errmsg_dispatch_s(intptr_t object, int32_t severity, uint32_t id, const char* unit,
+                                    int32_t line, const char* extra);
 
 /* The id of the thread's last report, 0 before any. */
 ZEM_API uint32_t zemv_errmsg_get_last_msg(void);

@@ -8,12 +8,9 @@
 #define ZEM_RES_H
 
 #include "zem/base.h"
+#include "zem/dlg.h"
 
 ZEM_EXTERN_C_BEGIN
-
-/* The unit of a definition item's rectangle: pixels, characters (4 by 8 dialog units) or semichars
- * (one dialog unit each way). */
-typedef enum { U_PIXELS = 0, U_CHARS = 1, U_SEMICHARS = 2 } UNIT_TYPE;
 
 /* One item of a window or dialog definition. An array of them ends with an item of type W_NONE; item 0
  * is the window or dialog, the items after it its controls and text edits. The member of u that holds
