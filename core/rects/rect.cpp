@@ -107,7 +107,7 @@ BOOLEAN zemv_rect_repair_windef(WIN_DEF* defs, ZEM_RECT* saved, ZEM_RECT** where
   int32_t kept = 0;
   bool repaired = false;
   for (WIN_DEF* item = defs; item && item->wtype != W_NONE; ++item) {
-    if (suits(item->wtype, item->rect)) continue;
+    if (suits(static_cast<WIN_TYPE>(item->wtype), item->rect)) continue;
     if (can_save && kept < max - 1) {
       saved[kept] = item->rect;
       where[kept] = &item->rect;

@@ -31,7 +31,7 @@ TEST(ResourceStrings, AMissingStringIsReportedAndTheDefaultTakesItsPlace) {
   // No default: NULL, still reported.
   probe.clear();
   EXPECT_EQ(zem::pm_res_get_text(STR_FACE_TIMES, buffer, sizeof buffer), nullptr);
-  EXPECT_EQ(zem::pm_res_load_string(STR_OK, buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(pm_res_load_string(STR_OK, buffer, sizeof buffer), nullptr);
   EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{kMissing, kMissing}));
 }
 
@@ -54,10 +54,10 @@ TEST(ResourceStrings, EveryLibraryTextHasItsDefault) {
 
 TEST(ResourceStrings, AListWithAMissingStringIsNotMade) {
   ReportProbe probe;
-  EXPECT_EQ(zem::pm_res_load_string_list(30007, 30005), nullptr);
+  EXPECT_EQ(pm_res_load_string_list(30007, 30005), nullptr);
   EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kResourceNotFound, SEV_ERROR, "pres", 106}}));
   char data[8] = {1};
-  EXPECT_FALSE(zem::pm_res_load_rcdata(10000, data, sizeof data));
+  EXPECT_FALSE(pm_res_load_rcdata(10000, data, sizeof data));
   EXPECT_EQ(probe.seen().size(), 1u);
 }
 

@@ -66,13 +66,34 @@ const char* pm_res_builtin_text(int32_t id) {
   return nullptr;
 }
 
-BOOLEAN pm_res_load_rcdata(int32_t id, void* buffer, size_t capacity) {
+char* pm_res_get_str_default(int32_t id, char* buffer, int32_t size, const char* fallback) {
+  if (!buffer) {
+    buffer = shared_text;
+    size = kSharedRoom;
+  }
+  if (pm_res_load_string(id, buffer, size)) return buffer;
+  if (!fallback || size < 1) return nullptr;
+  std::snprintf(buffer, static_cast<size_t>(size), "%s", fallback);
+  return buffer;
+}
+
+char* pm_res_get_text(int32_t id, char* buffer, int32_t size) {
+  return pm_res_get_str_default(id, buffer, size, pm_res_builtin_text(id));
+}
+
+}  // namespace zem
+
+// The module's resources, as core services reach them.
+using namespace zem;
+
+BOOLEAN pm_res_load_rcdata(int32_t id, void* buffer, int32_t capacity) {
+  if (capacity < 0) return FALSE;
   PVOID data = nullptr;
   ULONG size = 0;
   const ULONG rid = static_cast<ULONG>(id);
   if (DosQueryResourceSize(kApplication, RT_RCDATA, rid, &size) != NO_ERROR) return FALSE;
   if (DosGetResource(kApplication, RT_RCDATA, rid, &data) != NO_ERROR) return FALSE;
-  std::memcpy(buffer, data, std::min<size_t>(size, capacity));
+  std::memcpy(buffer, data, std::min<ULONG>(size, static_cast<ULONG>(capacity)));
   DosFreeResource(data);
   return TRUE;
 }
@@ -102,20 +123,3 @@ SLIST* pm_res_load_string_list(int32_t first, int32_t last) {
   }
   return list;
 }
-
-char* pm_res_get_str_default(int32_t id, char* buffer, int32_t size, const char* fallback) {
-  if (!buffer) {
-    buffer = shared_text;
-    size = kSharedRoom;
-  }
-  if (pm_res_load_string(id, buffer, size)) return buffer;
-  if (!fallback || size < 1) return nullptr;
-  std::snprintf(buffer, static_cast<size_t>(size), "%s", fallback);
-  return buffer;
-}
-
-char* pm_res_get_text(int32_t id, char* buffer, int32_t size) {
-  return pm_res_get_str_default(id, buffer, size, pm_res_builtin_text(id));
-}
-
-}  // namespace zem

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "core/upcalls.h"  // pm_res_load_rcdata, pm_res_load_string, pm_res_load_string_list
 #include "zem/app.h"
 #include "zem/base.h"
 
@@ -12,18 +13,6 @@ namespace zem {
 
 // The built-in default of one of the library's texts; NULL for an id that has none.
 const char* pm_res_builtin_text(int32_t id);
-
-// Copies binary data resource id (at most capacity bytes) into buffer; FALSE, without a report, when
-// there is none.
-BOOLEAN pm_res_load_rcdata(int32_t id, void* buffer, size_t capacity);
-
-// String resource id into buffer (size bytes, its NUL included); NULL, with "Failed to find
-// resource" reported, when it is missing or empty.
-char* pm_res_load_string(int32_t id, char* buffer, int32_t size);
-
-// A new list of the strings from the smaller to the larger id, in order, refcon 0; NULL, reported,
-// when one is missing or memory runs out. The caller destroys it.
-SLIST* pm_res_load_string_list(int32_t first, int32_t last);
 
 // String resource id into buffer (size bytes), else fallback cut to size (the missing resource is
 // reported either way); NULL when neither exists. Without a buffer, a shared one of 100 bytes that the
