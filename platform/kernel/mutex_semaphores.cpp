@@ -128,8 +128,7 @@ class MutexTable {
     std::lock_guard lock(mutex_);
     MutexSlot* slot = find(handle);
     if (!slot) return ERROR_INVALID_HANDLE;
-    const bool held_elsewhere = slot->state.owner != 0 && slot->state.owner != current_thread_id();
-    if (held_elsewhere || slot->state.waiters != 0) return ERROR_SEM_BUSY;
+    if (slot->state.owner != 0 || slot->state.waiters != 0) return ERROR_SEM_BUSY;
     slot->open = false;
     slot->name.clear();
     slot->state.owner = 0;

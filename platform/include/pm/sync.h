@@ -60,8 +60,8 @@ PM_API APIRET DosRequestMutexSem(HMTX mutex, ULONG timeout);
 /* Releases one request of the caller. ERROR_NOT_OWNER when the caller does not own the mutex. */
 PM_API APIRET DosReleaseMutexSem(HMTX mutex);
 
-/* Closes a mutex. ERROR_SEM_BUSY while another thread owns it or waits for it; the handle stays valid
- * then. Otherwise the handle is stale from now on, and a name it carried is free again. */
+/* Closes a mutex. ERROR_SEM_BUSY while a thread owns it or waits for it; the handle stays valid then.
+ * Otherwise the handle is stale from now on, and a name it carried is free again. */
 PM_API APIRET DosCloseMutexSem(HMTX mutex);
 
 /* Thread and process identity. */
