@@ -109,7 +109,7 @@ TEST(StaticThreadTest, ResolvedOnceWhenManyThreadsAskAtOnce) {
                   &tids[i],
                   [](void* raw) {
                     auto* a = static_cast<Arg*>(raw);
-                    wait_until([&] { return *a->go; });
+                    wait_until([&]() -> bool { return *a->go; });
                     a->got = static_instance(&s);
                   },
                   &args[i], 0, 0),
@@ -162,17 +162,17 @@ TEST(StaticThreadTest, EachThreadGetsItsOwnInstanceAndFortyAtMost) {
                     s->again_same[a->index] = static_get_thread_instance(&per_thread) == s->got[a->index];
                     ++s->ready;
                     if (a->index == 0) {
-                      wait_until([&] { return s->drop_first; });
+                      wait_until([&]() -> bool { return s->drop_first; });
                       static_thread_cleanup();
                       s->first_dropped = true;
                     }
-                    wait_until([&] { return s->finish; });
+                    wait_until([&]() -> bool { return s->finish; });
                     static_thread_cleanup();
                   },
                   &args[i], 0, 0),
               NO_ERROR);
   }
-  wait_until([&] { return shared.ready >= kThreads; });
+  wait_until([&]() -> bool { return shared.ready >= kThreads; });
   std::set<void*> distinct(std::begin(shared.got), std::end(shared.got));
   EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads));
   EXPECT_EQ(distinct.count(nullptr), 0u);
@@ -187,7 +187,7 @@ TEST(StaticThreadTest, EachThreadGetsItsOwnInstanceAndFortyAtMost) {
 
   const int cleanups_before = thread_cleanups;
   shared.drop_first = true;
-  wait_until([&] { return shared.first_dropped; });
+  wait_until([&]() -> bool { return shared.first_dropped; });
   EXPECT_EQ(thread_cleanups, cleanups_before + 1);
   void* after_drop = nullptr;
   on_new_thread([&] { after_drop = static_get_thread_instance(&per_thread); });
@@ -223,13 +223,13 @@ TEST(StaticThreadTest, CleanupOfAThreadWithoutInstancesChangesNothing) {
                   auto* a = static_cast<Arg*>(raw);
                   *a->mine = static_get_thread_instance(&per_thread);
                   a->shared->have = true;
-                  wait_until([&] { return a->shared->done; });
+                  wait_until([&]() -> bool { return a->shared->done; });
                   EXPECT_EQ(static_get_thread_instance(&per_thread), *a->mine);
                   static_thread_cleanup();
                 },
                 &arg, 0, 0),
             NO_ERROR);
-  wait_until([&] { return shared.have; });
+  wait_until([&]() -> bool { return shared.have; });
   const int cleanups_before = thread_cleanups;
   on_new_thread([] {});  // holds nothing, drops nothing
   EXPECT_EQ(thread_cleanups, cleanups_before);
