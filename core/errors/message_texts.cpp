@@ -115,6 +115,8 @@ bool scan_file(FILE* file, uint32_t id, char* text) {
 
 bool open_file(ERRCODES_CACHE* cache) {
   if (cache->file) {
+    // Drop what the stream holds, so that the scan reads the file as it is now.
+    std::fflush(cache->file);
     std::clearerr(cache->file);
     return std::fseek(cache->file, 0, SEEK_SET) == 0;
   }
