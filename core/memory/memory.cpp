@@ -98,7 +98,11 @@ void* mem_default_realloc(void* p, int32_t size) {
   }
   if (size < 0) return nullptr;
   void* moved = std::realloc(p, heap_size(size));
+  // A realloc that fails leaves p as it was, so the retry may pass it again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
   if (!moved && retry_after_failure(size)) moved = std::realloc(p, heap_size(size));
+#pragma GCC diagnostic pop
   return moved;
 }
 

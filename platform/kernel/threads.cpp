@@ -4,7 +4,6 @@
 // the next free id on its first call into the kernel (or at its start, for the threads that the kernel
 // starts); ids count upward and wrap, skipping those that are still alive, so that an id that a thread
 // left behind is taken again as late as possible.
-#include <cxxabi.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@ namespace {
 
 constexpr TID kFirstThread = 1;
 constexpr TID kLastId = 0xFFFF;
+constexpr size_t kTlsRoom = 512 * 1024;
 
 // The ids of the live threads other than the first.
 class IdRegistry {
@@ -92,13 +92,8 @@ void* run_thread(void* raw) {
   delete static_cast<Start*>(raw);
   this_thread.tib.tid = start.tid;
   this_thread.tib.stack_size = start.stack_size;
-  try {
-    start.function(start.argument);
-  } catch (abi::__forced_unwind&) {
-    throw;  // DosExit(EXIT_THREAD) on the way out
-  } catch (...) {
-    // Nothing escapes a thread: it ends as if its function had returned.
-  }
+  // The function is the caller's; DosExit(EXIT_THREAD) inside it unwinds through here.
+  start.function(start.argument);
   return nullptr;
 }
 
@@ -139,7 +134,8 @@ PM_API APIRET DosCreateThread(TID* tid, PFNTHREAD function, void* argument, ULON
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  pthread_attr_setstacksize(&attributes, start->stack_size);
+  // The thread's static TLS is carved out of the same allocation, so the room above it is added.
+  pthread_attr_setstacksize(&attributes, start->stack_size + kTlsRoom);
   pthread_t thread;
   const int failed = pthread_create(&thread, &attributes, run_thread, start);
   pthread_attr_destroy(&attributes);
