@@ -45,12 +45,16 @@ void compose_box(ZEM_ERRMSG* msg, char* box) {
   format(box, kBoxLen, errmsg_lookup_text(kBoxLayout, layout, sizeof layout), l1, l2, l3, l4, e, e, e, e, e);
 }
 
-// The move of a deferred message keeps its extra text with it.
-void move_deferred(DeferredMessage* to, const DeferredMessage* from) {
-  errmsg_copy(&to->msg, &from->msg);
-  if (errmsg_has_extra(from->msg.extra)) {
-    std::memcpy(to->extra, from->extra, sizeof to->extra);
+// Copies msg into to, with its unit name and extra text held by to.
+void keep(DeferredMessage* to, const ZEM_ERRMSG* msg) {
+  errmsg_copy(&to->msg, msg);
+  if (errmsg_has_extra(msg->extra)) {
+    format(to->extra, sizeof to->extra, "%s", msg->extra);
     to->msg.extra = to->extra;
+  }
+  if (msg->file) {
+    format(to->unit, sizeof to->unit, "%s", msg->file);
+    to->msg.file = to->unit;
   }
 }
 
@@ -96,12 +100,7 @@ BOOLEAN errmsg_last_chance_handler(ZEM_ERRMSG* msg, intptr_t) {
 
 BOOLEAN errmsg_defer(ERRMSG_THREAD_STATE* state, const ZEM_ERRMSG* msg) {
   if (state->deferral_budget >= kBudgetLimit || state->deferred_count >= kMaxDeferred) return FALSE;
-  DeferredMessage& slot = state->deferred[state->deferred_count];
-  errmsg_copy(&slot.msg, msg);
-  if (errmsg_has_extra(msg->extra)) {
-    format(slot.extra, sizeof slot.extra, "%s", msg->extra);
-    slot.msg.extra = slot.extra;
-  }
+  keep(&state->deferred[state->deferred_count], msg);
   ++state->deferred_count;
   state->deferral_budget = static_cast<int16_t>(state->deferral_budget + kBudgetPerMessage);
   return TRUE;
@@ -109,8 +108,8 @@ BOOLEAN errmsg_defer(ERRMSG_THREAD_STATE* state, const ZEM_ERRMSG* msg) {
 
 BOOLEAN errmsg_take_deferred(ERRMSG_THREAD_STATE* state, DeferredMessage* out) {
   if (state->deferred_count <= 0) return FALSE;
-  move_deferred(out, &state->deferred[0]);
-  for (int i = 1; i < state->deferred_count; ++i) move_deferred(&state->deferred[i - 1], &state->deferred[i]);
+  keep(out, &state->deferred[0].msg);
+  for (int i = 1; i < state->deferred_count; ++i) keep(&state->deferred[i - 1], &state->deferred[i].msg);
   --state->deferred_count;
   return TRUE;
 }

@@ -8,14 +8,16 @@
 
 namespace zem {
 
-// Room for a deferred message's extra text, which the message keeps a copy of (the caller's text is
-// gone by the time the message is shown).
+// A deferred message keeps copies of its unit name and extra text: the caller's texts may be gone by
+// the time the message is shown.
 constexpr int kDeferredExtraLen = 256;
+constexpr int kDeferredUnitLen = 64;
 constexpr int kMaxDeferred = 3;
 
 struct DeferredMessage {
   ZEM_ERRMSG msg;
   char extra[kDeferredExtraLen];
+  char unit[kDeferredUnitLen];
 };
 
 // One thread's error state; each thread has its own.
@@ -60,7 +62,7 @@ BOOLEAN errmsg_last_chance_handler(ZEM_ERRMSG* msg, intptr_t data);
 // Queues a copy of msg; FALSE when three wait or the budget is spent.
 BOOLEAN errmsg_defer(ERRMSG_THREAD_STATE* state, const ZEM_ERRMSG* msg);
 
-// Moves the oldest deferred message into out (whose extra text it holds); FALSE when none waits.
+// Moves the oldest deferred message into out (which holds its texts); FALSE when none waits.
 BOOLEAN errmsg_take_deferred(ERRMSG_THREAD_STATE* state, DeferredMessage* out);
 
 // Shows the calling thread's deferred messages, oldest first. Called before every event that is not a

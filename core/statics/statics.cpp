@@ -221,6 +221,7 @@ void static_cleanup_all() {
 using namespace zem;
 
 extern "C" ZEM_API void* zemv_static_init(ZEM_STATIC* s) {
+  if (!s) return nullptr;
   static_lock(s);
   void* instance = std::atomic_ref<void*>(s->instance).load(std::memory_order_relaxed);
   if (!instance) {

@@ -27,8 +27,8 @@ struct zem_static {
 };
 
 /* The instance of a process-wide static, created on the first call (under the static's own mutex, so
- * two threads never create it twice). NULL only when create gives NULL or there is no storage. The
- * instance belongs to the unit. Any thread. */
+ * two threads never create it twice). NULL only when create gives NULL, there is no storage, or s is NULL.
+ * The instance belongs to the unit. Any thread. */
 ZEM_API void* zemv_static_init(ZEM_STATIC* s);
 
 ZEM_EXTERN_C_END

@@ -203,19 +203,25 @@ TEST(DefaultHandlerThreadTest, NoDeferAttributeShowsRepaintMessagesAtOnce) {
   });
 }
 
-TEST(DefaultHandlerThreadTest, DeferredMessageKeepsItsExtraTextAfterTheCallerLetsGo) {
+TEST(DefaultHandlerThreadTest, DeferredMessageKeepsItsTextsAfterTheCallerLetsGo) {
   on_new_thread([] {
     errmsg_activate();
     Shown shown;
     {
       Repaint repaint;
       char caller_text[32];
+      char caller_unit[16];
       std::strcpy(caller_text, "palette lost");
-      zemv_errmsg_dispatch_s(0, SEV_ERROR, 0x320002, "vpaint", 9, caller_text);
+      std::strcpy(caller_unit, "vpalet");
+      zemv_errmsg_dispatch_s(0, SEV_ERROR, 0x320002, caller_unit, 9, caller_text);
+      zemv_errmsg_dispatch_s(0, SEV_WARNING, 0x320003, caller_unit, 10, caller_text);
       std::strcpy(caller_text, "overwritten");
+      std::strcpy(caller_unit, "vgone");
     }
     errmsg_flush_deferred();
     EXPECT_NE(shown.text().find("[error] ERROR: palette lost\n"), std::string::npos) << shown.text();
+    EXPECT_NE(shown.text().find("[warning] WARNING: palette lost\n"), std::string::npos) << shown.text();
+    EXPECT_EQ(count_of(shown.text(), "File:     vpalet line: "), 2u) << shown.text();
   });
 }
 
