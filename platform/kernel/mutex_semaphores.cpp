@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "no_exceptions.h"
 #include "pm/sync.h"
 #include "thread_identity.h"
 
@@ -164,12 +165,10 @@ using namespace pm::kernel;
 extern "C" {
 
 PM_API APIRET DosEnterCritSec(void) {
-  try {
+  return without_exceptions([] {
     critical_section().enter();
-    return NO_ERROR;
-  } catch (...) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
+    return APIRET{NO_ERROR};
+  });
 }
 
 PM_API APIRET DosExitCritSec(void) { return critical_section().exit() ? NO_ERROR : ERROR_NOT_LOCKED; }
@@ -177,19 +176,11 @@ PM_API APIRET DosExitCritSec(void) { return critical_section().exit() ? NO_ERROR
 PM_API APIRET DosCreateMutexSem(PCSZ name, HMTX* mutex, ULONG, BOOL owned) {
   if (!mutex) return ERROR_INVALID_PARAMETER;
   *mutex = 0;
-  try {
-    return mutexes().create(name, mutex, owned);
-  } catch (...) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
+  return without_exceptions([&] { return mutexes().create(name, mutex, owned); });
 }
 
 PM_API APIRET DosRequestMutexSem(HMTX mutex, ULONG timeout) {
-  try {
-    return mutexes().request(mutex, timeout);
-  } catch (...) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
+  return without_exceptions([&] { return mutexes().request(mutex, timeout); });
 }
 
 PM_API APIRET DosReleaseMutexSem(HMTX mutex) { return mutexes().release(mutex); }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "no_exceptions.h"
 #include "pm/shmem.h"
 
 namespace pm::kernel {
@@ -104,18 +105,14 @@ extern "C" {
 
 PM_API APIRET DosAllocSharedMem(PVOID* block, PCSZ name, ULONG size, ULONG flags) {
   if (!block || size == 0) return ERROR_INVALID_PARAMETER;
-  try {
-    return blocks().allocate(block, name, size, flags);
-  } catch (...) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
+  return without_exceptions([&] { return blocks().allocate(block, name, size, flags); });
 }
 
 PM_API APIRET DosGetSharedMem(PVOID block, ULONG) { return blocks().hold(block, OBJ_GETTABLE); }
 
 PM_API APIRET DosGetNamedSharedMem(PVOID* block, PCSZ name, ULONG) {
   if (!block) return ERROR_INVALID_PARAMETER;
-  return blocks().hold_named(block, name);
+  return without_exceptions([&] { return blocks().hold_named(block, name); });
 }
 
 PM_API APIRET DosGiveSharedMem(PVOID block, PID pid, ULONG) {

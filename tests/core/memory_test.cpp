@@ -13,16 +13,7 @@
 namespace zem {
 namespace {
 
-// Installation happens once in a process, so each of these runs in a process of its own.
-void in_own_process(void (*body)()) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
+using test::in_own_process;
 
 int counted = 0;
 void* counting_alloc(int32_t size) {

@@ -9,6 +9,7 @@
 namespace zem {
 namespace {
 
+using test::in_own_process;
 using test::on_new_thread;
 using test::wait_until;
 
@@ -45,17 +46,6 @@ TEST(StaticTest, FirstResolveCreatesItsMutexAndLeavesItFree) {
   EXPECT_TRUE(mutex_is_free(&s));
   EXPECT_EQ(inits, 1);
   EXPECT_EQ(static_instance(&s), &storage);
-}
-
-// The clean-ups of the whole process run in a process of their own.
-void in_own_process(void (*body)()) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StaticTest, CleanupsRunOnceEachInTheOrderOfFirstResolve) {

@@ -89,6 +89,19 @@ inline void on_new_thread(const std::function<void()>& body) {
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
+// Runs body in a process of its own, for what happens once in a process (installing the allocator,
+// the first line of the trace, the clean-ups at shut-down). body fails the test by failing an
+// expectation.
+inline void in_own_process(void (*body)()) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Waits, without spinning hard, until done() holds.
 template <class Done>
 void wait_until(Done done) {
