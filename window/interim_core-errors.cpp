@@ -53,7 +53,7 @@ ZEM_API intptr_t zemk_vobj_get_attr(WINDOW, int32_t id) {
 // TODO: interim
 ZEM_API void zemk_vobj_set_attr(WINDOW, int32_t id, intptr_t value) {
   if (id == ATTR_DEBUG_FILE) {
-    zem::debug_set_file_name(reinterpret_cast<const char*>(value));
+    zem::debug_set_file_name(reinterpret_cast<const char*>(value));  // NOLINT(performance-no-int-to-ptr)
     return;
   }
   if (InterimAttribute* a = find_attribute(id)) a->value = value;

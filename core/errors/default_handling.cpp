@@ -1,5 +1,6 @@
 // What happens to a report that no handler of the application takes: the box, the deferral of
 // messages raised while a window repaints, and the last resort.
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/format.h"
@@ -32,14 +33,14 @@ void compose_box(ZEM_ERRMSG* msg, char* box) {
   char line_label[ERRMSG_TEXT_LEN];
   char layout[ERRMSG_TEXT_LEN];
   char l1[kLineLen], l2[kLineLen], l3[kLineLen], l4[kLineLen];
-  format(l1, sizeof l1, "%s%s", zemv_errmsg_get_sev_text(msg), zemv_errmsg_get_msg_text(msg));
-  format(l2, sizeof l2, "%s%s", errmsg_lookup_text(kCategoryLabel, label, sizeof label),
-         zemv_errmsg_get_cat_text(msg));
-  format(l3, sizeof l3, "%s%s", errmsg_lookup_text(kFunctionLabel, label, sizeof label),
-         zemv_errmsg_get_api_name(msg));
-  format(l4, sizeof l4, "%s%s %s%d", errmsg_lookup_text(kFileLabel, label, sizeof label),
-         zemv_errmsg_get_code_file(msg), errmsg_lookup_text(kLineLabel, line_label, sizeof line_label),
-         static_cast<int>(zemv_errmsg_get_code_line(msg)));
+  std::snprintf(l1, sizeof l1, "%s%s", zemv_errmsg_get_sev_text(msg), zemv_errmsg_get_msg_text(msg));
+  std::snprintf(l2, sizeof l2, "%s%s", errmsg_lookup_text(kCategoryLabel, label, sizeof label),
+                zemv_errmsg_get_cat_text(msg));
+  std::snprintf(l3, sizeof l3, "%s%s", errmsg_lookup_text(kFunctionLabel, label, sizeof label),
+                zemv_errmsg_get_api_name(msg));
+  std::snprintf(l4, sizeof l4, "%s%s %s%d", errmsg_lookup_text(kFileLabel, label, sizeof label),
+                zemv_errmsg_get_code_file(msg), errmsg_lookup_text(kLineLabel, line_label, sizeof line_label),
+                static_cast<int>(zemv_errmsg_get_code_line(msg)));
   // The layout may come from the message file: it places the four lines and nothing else.
   const char* const e = "";
   format(box, kBoxLen, errmsg_lookup_text(kBoxLayout, layout, sizeof layout), l1, l2, l3, l4, e, e, e, e, e);
@@ -49,11 +50,11 @@ void compose_box(ZEM_ERRMSG* msg, char* box) {
 void keep(DeferredMessage* to, const ZEM_ERRMSG* msg) {
   errmsg_copy(&to->msg, msg);
   if (errmsg_has_extra(msg->extra)) {
-    format(to->extra, sizeof to->extra, "%s", msg->extra);
+    std::snprintf(to->extra, sizeof to->extra, "%s", msg->extra);
     to->msg.extra = to->extra;
   }
   if (msg->file) {
-    format(to->unit, sizeof to->unit, "%s", msg->file);
+    std::snprintf(to->unit, sizeof to->unit, "%s", msg->file);
     to->msg.file = to->unit;
   }
 }
@@ -61,7 +62,8 @@ void keep(DeferredMessage* to, const ZEM_ERRMSG* msg) {
 }  // namespace
 
 BOOLEAN errmsg_app_handler(ZEM_ERRMSG* msg, intptr_t data) {
-  const auto hook = reinterpret_cast<ERRMSG_HANDLER>(zemk_vobj_get_attr(nullptr, ATTR_ERRMSG_HOOK));
+  const auto hook = reinterpret_cast<ERRMSG_HANDLER>(  // NOLINT(performance-no-int-to-ptr)
+      zemk_vobj_get_attr(nullptr, ATTR_ERRMSG_HOOK));
   return hook ? hook(msg, data) : FALSE;
 }
 

@@ -67,11 +67,14 @@ const MEM_FUNCTIONS& functions() {
 
 // Asks the application's low-memory hook whether an allocation of size bytes should be tried again.
 bool retry_after_failure(int32_t size) {
-  const auto hook = reinterpret_cast<MEM_FAIL_HOOK>(zemk_vobj_get_attr(nullptr, ATTR_MEM_FAIL_HOOK));
+  // Attributes carry functions and texts as their values.
+  const auto hook = reinterpret_cast<MEM_FAIL_HOOK>(  // NOLINT(performance-no-int-to-ptr)
+      zemk_vobj_get_attr(nullptr, ATTR_MEM_FAIL_HOOK));
   return hook && (hook(size) & 0xFFFF) != 0;
 }
 
-size_t heap_size(int32_t size) { return size > 0 ? static_cast<size_t>(size) : 0; }
+// A request of 0 bytes still gets a block of its own.
+size_t heap_size(int32_t size) { return size > 0 ? static_cast<size_t>(size) : 1; }
 
 char* data_of(void* block) { return static_cast<char*>(block) + kPrefix; }
 void* block_of(ZEM_GMEM handle) { return static_cast<char*>(handle) - kPrefix; }

@@ -72,7 +72,8 @@ ZEM_API void zemv_debug_printf(const char* format, va_list args) {
   DebugState* s = state();
   static_lock(&debug_static);
   char name[kNameLen];
-  const auto attribute = reinterpret_cast<const char*>(zemk_vobj_get_attr(nullptr, ATTR_DEBUG_FILE));
+  const auto attribute = reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
+      zemk_vobj_get_attr(nullptr, ATTR_DEBUG_FILE));
   std::snprintf(name, sizeof name, "%s", attribute ? attribute : kDefaultName);
   char path[kPathLen];
   if (!startup_path(name, path, sizeof path) || access(path, F_OK) != 0) {
@@ -90,7 +91,7 @@ ZEM_API void zemv_debug_printf(const char* format, va_list args) {
     static_unlock(&debug_static);
     give_up(kCannotSeek);
   }
-  std::vfprintf(file, format, args);
+  std::vfprintf(file, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized): the caller's list
   std::fputc('\n', file);
   std::fclose(file);
   s->mode[0] = 'a';

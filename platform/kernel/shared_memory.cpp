@@ -13,6 +13,7 @@ namespace pm::kernel {
 namespace {
 
 struct Block {
+  void* memory;
   ULONG size;  // whole pages
   ULONG flags;
   ULONG holds;
@@ -30,7 +31,7 @@ class BlockTable {
     void* memory = std::calloc(1, static_cast<size_t>(bytes));
     if (!memory) return ERROR_NOT_ENOUGH_MEMORY;
     blocks_[reinterpret_cast<uintptr_t>(memory)] =
-        Block{static_cast<ULONG>(bytes), flags, 1, name ? name : ""};
+        Block{memory, static_cast<ULONG>(bytes), flags, 1, name ? name : ""};
     *out = memory;
     return NO_ERROR;
   }
@@ -48,7 +49,7 @@ class BlockTable {
     const auto it = name && *name ? find_named(name) : nullptr;
     if (!it) return ERROR_INVALID_PARAMETER;
     ++it->second.holds;
-    *out = reinterpret_cast<PVOID>(it->first);
+    *out = it->second.memory;
     return NO_ERROR;
   }
 

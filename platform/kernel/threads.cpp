@@ -23,7 +23,7 @@ namespace {
 
 constexpr TID kFirstThread = 1;
 constexpr TID kLastId = 0xFFFF;
-constexpr size_t kTlsRoom = 512 * 1024;
+constexpr size_t kTlsRoom = size_t{512} * 1024;
 
 // The ids of the live threads other than the first.
 class IdRegistry {

@@ -3,6 +3,7 @@
 
 #include "core/base/report.h"
 #include "support.h"
+#include "zem/mem.h"
 
 namespace zem {
 namespace {
@@ -290,6 +291,38 @@ TEST_F(ErrmsgTest, ExtraTextIsTheMessageOfAssertsAndIsDroppedWhenTooLong) {
   EXPECT_STREQ(too_long.extra, "");
   ZEM_ERRMSG small = built(kBadValue, SEV_ERROR, kUnitName, reinterpret_cast<const char*>(7));
   EXPECT_STREQ(zemv_errmsg_get_msg_text(&small), "Bad value");  // an address below 256 is no text
+}
+
+}  // namespace
+}  // namespace zem
+
+namespace zem {
+namespace {
+
+void* no_memory(int32_t) { return nullptr; }
+void* no_more_memory(void*, int32_t) { return nullptr; }
+void free_nothing(void*) {}
+
+TEST(ErrmsgMemoryTest, ReportsStillArriveWhenNoMemoryCanBeHad) {
+  test::in_own_process([] {
+    MEM_FUNCTIONS empty_heap{no_memory, free_nothing, no_more_memory, no_memory};
+    zemv_mem_set_functions(&empty_heap);
+    errmsg_activate();
+    RecordingFrame outer;
+    ZEM_ERRFRAME frame;
+    zemv_errfrm_init(&frame, 0, TRUE);
+    zemv_errmsg_push_handler(note<1>, 0);
+    zemv_errmsg_push_handler(note<2>, 0);
+    zemv_errmsg_push_handler(note<3>, 0);
+    zemv_errmsg_push_handler(note<4>, 0);  // needs the heap: not pushed
+    calls.clear();
+    warn(kNoHeapMemory);
+    EXPECT_EQ(calls, (std::vector<int>{3, 2, 1}));
+    zemv_errmsg_pop_handler(note<1>);
+    zemv_errfrm_destroy(&frame);
+    EXPECT_EQ(outer.recorder.ids(), std::vector<uint32_t>{kNoHeapMemory});
+    EXPECT_EQ(outer.recorder.seen[0].text, "Failed to allocate heap memory");
+  });
 }
 
 }  // namespace
