@@ -47,6 +47,16 @@ constexpr int kCacheSlots = 4;
 thread_local CachedInstance thread_cache[kCacheSlots];
 thread_local int thread_cache_next = 0;
 
+// A thread that ends without dropping its instances drops them as it goes, so that no later thread
+// that gets the same id inherits them. The first thread's instances live as long as the process.
+struct DropAtThreadEnd {
+  bool armed = false;
+  ~DropAtThreadEnd() {
+    if (armed) static_thread_cleanup();
+  }
+};
+thread_local DropAtThreadEnd drop_at_thread_end;
+
 uint32_t calling_thread() {
   TIB* tib = nullptr;
   DosGetInfoBlocks(&tib, nullptr);
@@ -183,6 +193,7 @@ void* static_get_thread_instance(ZEM_STATIC* s) {
   static_unlock(&tables_guard);
   // A new instance is recorded before init runs, so init may ask for it again.
   if (lookup.created && lookup.instance && !s->create && s->init) s->init(lookup.instance);
+  if (lookup.created && thread != 1) drop_at_thread_end.armed = true;
   if (lookup.instance || lookup.created) remember(s, lookup.instance);
   return lookup.instance;
 }

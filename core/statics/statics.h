@@ -18,7 +18,8 @@ void static_unlock(ZEM_STATIC* s);
 // be made (no memory, or 40 threads hold one already).
 void* static_get_thread_instance(ZEM_STATIC* s);
 
-// Drops the calling thread's instances of every per-thread static, running their clean-ups.
+// Drops the calling thread's instances of every per-thread static, running their clean-ups. A thread
+// other than the first that ends without calling it has it called as it ends.
 void static_thread_cleanup();
 
 // Runs the clean-up of every process-wide static that registered one, in registration order.

@@ -196,6 +196,19 @@ TEST(StaticThreadTest, EachThreadGetsItsOwnInstanceAndFortyAtMost) {
   EXPECT_EQ(per_thread.instance, nullptr);
 }
 
+TEST(StaticThreadTest, ThreadThatEndsWithoutCleanupDropsItsInstancesAsItEnds) {
+  const int cleanups_before = thread_cleanups;
+  TID tid = 0;
+  ASSERT_EQ(
+      DosCreateThread(
+          &tid, [](void*) { EXPECT_NE(static_get_thread_instance(&per_thread), nullptr); }, nullptr, 0, 0),
+      NO_ERROR);
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  // The thread's end is complete once the wait returns.
+  EXPECT_EQ(per_thread.instance, nullptr);
+  EXPECT_EQ(thread_cleanups, cleanups_before + 1);
+}
+
 TEST(StaticThreadTest, CleanupOfAThreadWithoutInstancesChangesNothing) {
   void* mine = nullptr;
   struct Shared {
