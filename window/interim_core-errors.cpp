@@ -96,6 +96,8 @@ ZEM_API BOOLEAN zemv_app_proc_update(void) {
 
 }  // extern "C"
 
-// Test controls. TODO: interim
+// Test controls.
+// TODO: interim
 int interim_app_destroy_calls() { return app_destroy_calls; }
+// TODO: interim
 void interim_set_update_in_progress(BOOLEAN on) { update_in_progress = on; }
