@@ -1,6 +1,8 @@
 // The debug trace: written only into an existing file of the start-up directory, by full path.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -102,7 +104,8 @@ TEST_F(DebugTraceTest, HandlerWithDataWritesTheBoxToTheTrace) {
 
 TEST_F(DebugTraceTest, TraceThatCannotBeOpenedEndsTheProcessWithExitCodeOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);  // exists, but is no file
+  // Exists, but is no file (the process of the death test finds it made already).
+  ASSERT_TRUE(mkdir(path_.c_str(), 0700) == 0 || errno == EEXIST);
   EXPECT_EXIT(zemv_debug_printf_va("never"), ::testing::ExitedWithCode(1), "ERROR: Failed to access file");
   rmdir(path_.c_str());
 }

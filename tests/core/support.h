@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -108,14 +109,22 @@ void wait_until(Done done) {
   while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
-// The start-up directory: a fresh directory, recorded the first time a test asks.
+// The start-up directory: a fresh directory, made by the first test that asks and removed when the
+// program ends. Processes started for single tests (see in_own_process) share their parent's.
 inline std::string startup_dir() {
   if (!fsys_startup_dir()) {
+    constexpr const char* kShared = "ZEM_TEST_STARTUP_DIR";
     char made[] = "/tmp/zem-core-XXXXXX";
+    const char* dir = std::getenv(kShared);
+    if (!dir) {
+      EXPECT_NE(mkdtemp(made), nullptr);
+      dir = made;
+      setenv(kShared, made, 1);
+      std::atexit([] { rmdir(fsys_startup_dir()); });  // empty again once the tests removed their files
+    }
     char here[4096];
-    EXPECT_NE(mkdtemp(made), nullptr);
     EXPECT_NE(getcwd(here, sizeof here), nullptr);
-    EXPECT_EQ(chdir(made), 0);
+    EXPECT_EQ(chdir(dir), 0);
     zemk_fsys_set_dir_startup();
     EXPECT_EQ(chdir(here), 0);
   }
