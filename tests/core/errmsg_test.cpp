@@ -293,12 +293,6 @@ TEST_F(ErrmsgTest, ExtraTextIsTheMessageOfAssertsAndIsDroppedWhenTooLong) {
   EXPECT_STREQ(zemv_errmsg_get_msg_text(&small), "Bad value");  // an address below 256 is no text
 }
 
-}  // namespace
-}  // namespace zem
-
-namespace zem {
-namespace {
-
 void* no_memory(int32_t) { return nullptr; }
 void* no_more_memory(void*, int32_t) { return nullptr; }
 void free_nothing(void*) {}
