@@ -15,16 +15,6 @@ std::recursive_mutex g_static_mutex;  // TODO: interim
 }  // namespace
 
 // TODO: interim
-void* zemv_static_init(ZEM_STATIC* s) {
-  const std::lock_guard lock(g_static_mutex);
-  if (!s->instance) {
-    s->instance = s->storage;
-    if (s->init && s->storage) s->init(s->storage);
-  }
-  return s->instance;
-}
-
-// TODO: interim
 struct zem_iostr {
   void* context;
   int16_t (*read)(ZEM_IOSTR* s, uint16_t n, uint8_t* buf);

@@ -6,6 +6,7 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "core/files/file_system.h"
+#include "core/files/startup_dir.h"
 #include "pm/files.h"
 
 namespace zem {
@@ -24,6 +25,7 @@ constexpr int32_t kFullPathRoom = 256;
 
 char* saved_dir = nullptr;
 char* startup_dir = nullptr;
+char startup_host_dir[4096];  // the same directory as the host names it, for the library's own files
 bool startup_taken = false;
 
 // A copy of the current directory through the allocator functions, NULL when there is none.
@@ -139,8 +141,11 @@ void zemk_fsys_set_dir_startup() {
   if (!startup_taken) {
     startup_taken = true;
     startup_dir = copy_cwd();
-    if (!startup_dir) report(kStartupSaveFailed);
+    if (!startup_dir) return report(kStartupSaveFailed);
+    if (!pm_host_path(startup_dir, startup_host_dir, sizeof startup_host_dir)) startup_host_dir[0] = '\0';
     return;
   }
   if (!startup_dir || !change_to(startup_dir)) report(kStartupChangeFailed);
 }
+
+const char* fsys_startup_dir() { return zem::startup_host_dir[0] ? zem::startup_host_dir : nullptr; }

@@ -1,7 +1,7 @@
-/* ZEM statics: records of state that a unit creates on first use, one for the process.
+/* ZEM statics: state that a unit creates on first use, once for the process or once for each thread.
  *
- * A unit fills its record in statically (its functions and storage); the first zemv_static_init makes
- * it usable. */
+ * A unit fills in one ZEM_STATIC record at compile time (its functions and its storage) and resolves
+ * it when it needs its state. The text-edit library keeps its globals this way. */
 #ifndef ZEM_STATIC_H
 #define ZEM_STATIC_H
 
@@ -9,19 +9,26 @@
 
 ZEM_EXTERN_C_BEGIN
 
+/* One unit's static. Fill in init, cleanup, create, storage and size; leave the rest zero.
+ *
+ * Process-wide: the instance is create() when create is given (then nothing else happens), else
+ * storage, passed once to init; a cleanup then runs at shut-down, in the order in which the statics
+ * were first resolved. Per-thread (storage NULL): each thread gets its own instance, create() or a
+ * zero-filled block of size bytes passed to init; cleanup runs when the thread's instances are dropped. */
 struct zem_static {
-  void* instance;               /* NULL until created */
-  ZEM_STATIC* next;             /* link of the clean-up chain */
-  void (*init)(void* instance); /* called once with the new instance, or NULL */
+  void* instance;          /* the instance (process-wide) or the table of thread instances; NULL at first */
+  struct zem_static* next; /* link in the chain of clean-ups */
+  void (*init)(void* instance);
   void (*cleanup)(void* instance);
-  void* (*create)(void); /* when given, its result is the instance */
-  void* storage;         /* the unit's storage, which becomes the instance */
-  int32_t size;
-  uintptr_t mutex; /* 0 until the first lock creates it */
+  void* (*create)(void);
+  void* storage;   /* process-wide: the unit's own storage, which becomes the instance */
+  int32_t size;    /* per-thread: the size of one thread's instance */
+  uintptr_t mutex; /* the static's mutex semaphore, 0 until first locked */
 };
 
-/* The instance of a process-wide static, created on first use: storage, after init has run on it once.
- * Any thread; creation is serialised by the static's own lock. */
+/* The instance of a process-wide static, created on the first call (under the static's own mutex, so
+ * two threads never create it twice). NULL only when create gives NULL, there is no storage, or s is NULL.
+ * The instance belongs to the unit. Any thread. */
 ZEM_API void* zemv_static_init(ZEM_STATIC* s);
 
 ZEM_EXTERN_C_END

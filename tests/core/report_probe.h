@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/scope.h"
+#include "core/errors/errors.h"
 #include "zem/errmsg.h"
 
 namespace zem::test {
@@ -20,7 +21,11 @@ struct SeenReport {
 
 class ReportProbe {
  public:
-  ReportProbe() { frame_.push(&ReportProbe::take, reinterpret_cast<intptr_t>(this)); }
+  // Reports count with their own severity only once the thread's error reporting is active.
+  ReportProbe() {
+    errmsg_activate();
+    frame_.push(&ReportProbe::take, reinterpret_cast<intptr_t>(this));
+  }
 
   const std::vector<SeenReport>& seen() const { return seen_; }
   void clear() { seen_.clear(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/scope.h"
+#include "core/errors/errors.h"
 #include "core/resources/resource_file.h"
 #include "pm/resources.h"
 
@@ -88,7 +89,10 @@ class InstalledFile {
 // Takes every report made while it lives and keeps the last one.
 class Reports {
  public:
-  Reports() { frame_.push(record, reinterpret_cast<intptr_t>(this)); }
+  Reports() {
+    errmsg_activate();
+    frame_.push(record, reinterpret_cast<intptr_t>(this));
+  }
   uint32_t id() const { return id_; }
   int32_t severity() const { return severity_; }
   int32_t line() const { return line_; }
