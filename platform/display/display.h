@@ -109,7 +109,7 @@ struct Event {
   bool repeat = false;  // a key press of auto-repeat
   Selection selection = Selection::kClipboard;
   uint32_t modifiers = 0;
-  uint32_t time = 0;  // milliseconds, the clock of the input's source
+  uint32_t time = 0;  // milliseconds of now_ms()'s clock
   uint32_t keysym = 0;
   uint32_t keycode = 0;
   char text[16] = {};  // UTF-8 typed by a key press (after dead keys and compose), NUL-terminated

@@ -236,6 +236,20 @@ TEST(X11Display, KeysGiveKeysymsAndTextThroughDeadKeysAndLayoutChanges) {
   EXPECT_STREQ(keys[1].text, "\xC3\xA9");
   EXPECT_EQ(keys[1].keysym, 0xE9u);
 
+  // Held down, a key repeats as presses without releases between them.
+  std::vector<Event> held;
+  ASSERT_EQ(server.run({"xdotool", "keydown", "x", "sleep", "0.8", "keyup", "x"}), 0);
+  settle(display, &held);
+  std::vector<bool> repeats;
+  for (const Event& e : held) {
+    if (e.type == EventType::kKeyPress) repeats.push_back(e.repeat);
+    if (e.type == EventType::kKeyRelease) repeats.push_back(false), repeats.push_back(false);
+  }
+  ASSERT_GE(repeats.size(), 5u) << "one press, repeats, one release";
+  EXPECT_FALSE(repeats.front());
+  EXPECT_TRUE(repeats[1]);
+  EXPECT_EQ(std::count(repeats.begin(), repeats.end(), false), 3) << "the first press and the one release";
+
   keys = typed({"xdotool", "key", "ctrl+c"}, 2);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[1].keysym, static_cast<uint32_t>('c'));
@@ -315,6 +329,17 @@ TEST(X11Display, ClipboardTextOfSeveralMegabytesTravelsBothWays) {
   EXPECT_EQ(copied.size(), theirs.size());
   EXPECT_TRUE(copied == theirs);
   XServer::kill(xclip);
+}
+
+TEST(X11DisplayDeathTest, LostConnectionEndsTheProgramWithOneLine) {
+  EXPECT_EXIT(
+      {
+        Opened opened = open_server(false);
+        if (!opened.display) exit(1);  // no server: the same exit, without the line that would fail the test
+        opened.server->stop();
+        for (;;) opened.display->wait(100);
+      },
+      testing::ExitedWithCode(1), "lost the connection to the X server");
 }
 
 // An owner that takes the selection and then answers nothing, or starts INCR and stops.

@@ -29,6 +29,8 @@ class XServer {
   // Starts a tool that stays; ended by kill().
   pid_t start(const std::vector<std::string>& argv, const std::string* input = nullptr);
   static void kill(pid_t pid);
+  // Ends the server under every client.
+  void stop() { kill(xvfb_), xvfb_ = -1; }
 
   // A connection of the test's own, for reading back what the display did.
   xcb_connection_t* connection() const { return connection_; }

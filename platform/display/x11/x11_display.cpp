@@ -560,6 +560,19 @@ void X11Display::present(SurfaceId id, const Rect* rects, size_t count) {
 
 // Events.
 
+void X11Display::post(Event event) {
+  if (!event.time) event.time = now_ms();
+  queue_.push_back(event);
+}
+
+uint32_t X11Display::local_time(xcb_timestamp_t server_time) {
+  if (!server_clock_known_) {
+    server_to_local_ = now_ms() - server_time;
+    server_clock_known_ = true;
+  }
+  return server_time + server_to_local_;
+}
+
 void X11Display::check_connection() {
   if (xcb_connection_has_error(connection_)) display_fatal("lost the connection to the X server");
 }
@@ -653,6 +666,8 @@ void X11Display::dispatch(xcb_generic_event_t* event) {
           focus->detail == XCB_NOTIFY_DETAIL_INFERIOR) {
         return;
       }
+      // A key released elsewhere must not make the next press here a repeat.
+      if (type == XCB_FOCUS_OUT) std::fill(std::begin(keys_down_), std::end(keys_down_), false);
       Event out;
       out.type = type == XCB_FOCUS_IN ? EventType::kFocusIn : EventType::kFocusOut;
       out.surface = focus->event;
@@ -721,7 +736,6 @@ void X11Display::on_client_message(const xcb_client_message_event_t* event) {
     Event out;
     out.type = EventType::kClose;
     out.surface = event->window;
-    out.time = event->data.data32[1];
     post(out);
   } else if (protocol == atoms_.net_wm_ping) {
     xcb_client_message_event_t pong = *event;
@@ -745,7 +759,7 @@ void X11Display::on_pointer(uint8_t type, xcb_window_t window, int16_t x, int16_
   out.root_x = root_x;
   out.root_y = root_y;
   out.modifiers = modifiers_of(state);
-  out.time = time;
+  out.time = local_time(time);
   switch (type) {
     case XCB_MOTION_NOTIFY:
       out.type = EventType::kMotion;

@@ -11,7 +11,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,7 +113,9 @@ class X11Display final : public Display {
   bool window_manager_supports(xcb_atom_t feature);
   void read_events();
   void dispatch(xcb_generic_event_t* event);
-  void post(Event event) { queue_.push_back(event); }
+  // Events keep now_ms()'s clock; input from the server is stamped with the server's, moved onto ours.
+  void post(Event event);
+  uint32_t local_time(xcb_timestamp_t server_time);
   void on_configure(const xcb_configure_notify_event_t* event);
   void on_client_message(const xcb_client_message_event_t* event);
   void on_pointer(uint8_t type, xcb_window_t window, int16_t x, int16_t y, int16_t root_x, int16_t root_y,
@@ -155,7 +156,9 @@ class X11Display final : public Display {
   xcb_gcontext_t gc_ = 0;
   xcb_window_t hidden_ = 0;
   int dpi_ = 96;
-  xcb_timestamp_t last_time_ = XCB_CURRENT_TIME;
+  xcb_timestamp_t last_time_ = XCB_CURRENT_TIME;  // of the latest input, for requests that need one
+  uint32_t server_to_local_ = 0;
+  bool server_clock_known_ = false;
   xcb_cursor_context_t* cursor_context_ = nullptr;
   std::map<PointerShape, uint32_t> cursors_;
   std::map<xcb_window_t, Surface> surfaces_;

@@ -154,7 +154,7 @@ void X11Display::on_key(const xcb_key_press_event_t* event, bool press) {
   if (event->state & XCB_MOD_MASK_SHIFT) out.modifiers |= kShift;
   if (event->state & XCB_MOD_MASK_CONTROL) out.modifiers |= kCtrl;
   if (event->state & XCB_MOD_MASK_1) out.modifiers |= kAlt;
-  out.time = event->time;
+  out.time = local_time(event->time);
   out.keycode = code;
   out.repeat = press && keys_down_[code & 0xFF];
   keys_down_[code & 0xFF] = press;

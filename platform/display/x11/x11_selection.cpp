@@ -338,7 +338,6 @@ void X11Display::on_selection_clear(const xcb_selection_clear_event_t* event) {
   Event out;
   out.type = EventType::kSelectionLost;
   out.selection = index == 0 ? Selection::kClipboard : Selection::kPrimary;
-  out.time = event->time;
   post(out);
 }
 
