@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -229,7 +230,7 @@ void X11Display::read_dpi() {
     if (text.substr(0, kKey.size()) == kKey) {
       const std::string value(text.substr(kKey.size()));
       const double dpi = strtod(value.c_str(), nullptr);
-      if (dpi >= 24 && dpi <= 1000) dpi_ = static_cast<int>(dpi + 0.5);
+      if (dpi >= 24 && dpi <= 1000) dpi_ = static_cast<int>(lround(dpi));
     }
     line = end + 1;
   }
@@ -269,10 +270,7 @@ SurfaceId X11Display::create_surface(const SurfaceSpec& spec) {
   surface.parent = screen_->root;
   surface.rect = spec.rect;
   surface.popup = spec.popup;
-  if (!allocate(surface.buffer, std::max(spec.rect.width, 1), std::max(spec.rect.height, 1))) {
-    surfaces_.erase(window);
-    return 0;
-  }
+  allocate(surface.buffer, std::max(spec.rect.width, 1), std::max(spec.rect.height, 1));
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, spec.popup ? 1u : 0u,
                              kWindowEvents};
   xcb_create_window(
@@ -458,36 +456,39 @@ bool X11Display::begin_move_resize(SurfaceId id, MoveResize what, int root_x, in
 
 // Back buffers.
 
-bool X11Display::allocate(Buffer& buffer, int width, int height) {
+bool X11Display::attach_shared(Buffer& buffer, size_t bytes) {
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* address = shmat(id, nullptr, 0);
+  if (reinterpret_cast<intptr_t>(address) == -1) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  buffer.segment = xcb_generate_id(connection_);
+  xcb_generic_error_t* error =
+      xcb_request_check(connection_, xcb_shm_attach_checked(connection_, buffer.segment, id, 1));
+  // Marked for removal now, the segment goes away with the last of the two processes that hold it.
+  shmctl(id, IPC_RMID, nullptr);
+  if (error) {
+    free(error);
+    shmdt(address);
+    buffer.segment = 0;
+    return false;
+  }
+  buffer.pixels = static_cast<uint32_t*>(address);
+  memset(buffer.pixels, 0, bytes);
+  return true;
+}
+
+void X11Display::allocate(Buffer& buffer, int width, int height) {
   buffer.width = width;
   buffer.height = height;
   const size_t bytes = static_cast<size_t>(width) * height * 4;
-  if (shm_) {
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    void* address = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
-    if (address != reinterpret_cast<void*>(-1)) {
-      buffer.segment = xcb_generate_id(connection_);
-      xcb_generic_error_t* error =
-          xcb_request_check(connection_, xcb_shm_attach_checked(connection_, buffer.segment, id, 1));
-      // Marked for removal now, the segment goes away with the last of the two processes that hold it.
-      shmctl(id, IPC_RMID, nullptr);
-      if (!error) {
-        buffer.pixels = static_cast<uint32_t*>(address);
-        memset(buffer.pixels, 0, bytes);
-        return true;
-      }
-      free(error);
-      shmdt(address);
-      buffer.segment = 0;
-    } else if (id >= 0) {
-      shmctl(id, IPC_RMID, nullptr);
-    }
-    // A server on another machine cannot share our memory: present by PutImage from now on.
-    shm_ = false;
-  }
+  if (shm_ && attach_shared(buffer, bytes)) return;
+  // A server on another machine cannot share our memory: present by PutImage from now on.
+  shm_ = false;
   buffer.memory.assign(bytes / 4, 0);
   buffer.pixels = buffer.memory.data();
-  return true;
 }
 
 void X11Display::release(Buffer& buffer) {

@@ -106,7 +106,8 @@ class X11Display final : public Display {
   void set_normal_hints(const Surface& surface);
   void set_property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, int format, size_t count,
                     const void* data);
-  bool allocate(Buffer& buffer, int width, int height);
+  void allocate(Buffer& buffer, int width, int height);
+  bool attach_shared(Buffer& buffer, size_t bytes);
   void release(Buffer& buffer);
   void resize_buffer(Surface& surface, int width, int height);
   void put_strips(const Surface& surface, Rect rect);

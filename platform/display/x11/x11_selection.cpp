@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kSilenceMs = 1000;
 // An INCR transfer to another program that has stopped reading is forgotten after this.
 constexpr uint32_t kStaleTransferMs = 10000;
-constexpr size_t kLargestPiece = 256 * 1024;
+constexpr size_t kLargestPiece = size_t{256} * 1024;
 
 int index_of(Selection selection) { return selection == Selection::kClipboard ? 0 : 1; }
 
