@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include <xcb/xfixes.h>
+
 #include "platform/display/x11/x11_display.h"
 #include "platform/x_server.h"
 
@@ -183,7 +185,20 @@ TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
   });
   EXPECT_TRUE(configure);
 
-  EXPECT_TRUE(display.begin_move_resize(surface, pm::MoveResize::kSizeSE, 600, 400, 1));
+  // A press on the surface, handed to the window manager, which then moves it with the pointer.
+  ASSERT_EQ(server.run({"xdotool", "mousemove", "450", "310", "mousedown", "1"}), 0);
+  const auto press = await_type(display, EventType::kButtonPress);
+  ASSERT_TRUE(press);
+  EXPECT_TRUE(display.grab_pointer(surface));
+  EXPECT_TRUE(display.begin_move_resize(surface, pm::MoveResize::kMove, press->root_x, press->root_y, 1));
+  settle(display);
+  ASSERT_EQ(server.run({"xdotool", "mousemove", "500", "350", "sleep", "0.1", "mousemove", "550", "410",
+                        "sleep", "0.1", "mouseup", "1"}),
+            0);
+  const auto moved = await(display, [](const Event& e) {
+    return e.type == EventType::kConfigure && e.rect.x == 500 && e.rect.y == 400 && e.rect.width == 220;
+  });
+  EXPECT_TRUE(moved) << "moved by the pointer's 100, 100";
 
   xcb_client_message_event_t close = {};
   close.response_type = XCB_CLIENT_MESSAGE;
@@ -287,6 +302,53 @@ TEST(X11Display, PointerButtonsAndWheelArriveWithBothCoordinates) {
   EXPECT_FALSE(buttons[2].horizontal);
   EXPECT_EQ(buttons[3].wheel, 1);
   EXPECT_TRUE(buttons[3].horizontal);
+
+  // A grab brings a press outside the surface to it, in its coordinates.
+  ASSERT_TRUE(display.grab_pointer(surface));
+  ASSERT_EQ(opened.server->run({"xdotool", "mousemove", "20", "30", "click", "1"}), 0);
+  const auto outside = await_type(display, EventType::kButtonPress);
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->surface, surface);
+  EXPECT_EQ(outside->x, -80);
+  EXPECT_EQ(outside->y, -20);
+  display.ungrab_pointer();
+  ASSERT_EQ(opened.server->run({"xdotool", "click", "1"}), 0);
+  std::vector<Event> after;
+  settle(display, &after);
+  EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const Event& e) {
+    return e.type == EventType::kButtonPress;
+  })) << "no grab, no press from outside";
+}
+
+// The pointer's image on the screen, read back through XFixes.
+std::vector<uint32_t> cursor_image(const XServer& server) {
+  xcb_xfixes_get_cursor_image_reply_t* reply = xcb_xfixes_get_cursor_image_reply(
+      server.connection(), xcb_xfixes_get_cursor_image(server.connection()), nullptr);
+  if (!reply) return {};
+  const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
+  std::vector<uint32_t> image(pixels, pixels + xcb_xfixes_get_cursor_image_cursor_image_length(reply));
+  free(reply);
+  return image;
+}
+
+TEST(X11Display, PointerShapesChangeThePointerOverTheSurface) {
+  Opened opened = open_server(false);
+  OPEN_OR_SKIP(opened);
+  pm::Display& display = *opened.display;
+  XServer& server = *opened.server;
+  xcb_discard_reply(server.connection(), xcb_xfixes_query_version(server.connection(), 4, 0).sequence);
+  const pm::SurfaceId surface = shown_surface(display, {100, 50, 200, 100});
+  ASSERT_EQ(server.run({"xdotool", "mousemove", "150", "60"}), 0);
+  std::vector<std::vector<uint32_t>> images;
+  for (const pm::PointerShape shape :
+       {pm::PointerShape::kText, pm::PointerShape::kWait, pm::PointerShape::kText}) {
+    display.set_pointer(surface, shape);
+    settle(display);
+    images.push_back(cursor_image(server));
+  }
+  ASSERT_FALSE(images[0].empty());
+  EXPECT_NE(images[0], images[1]);
+  EXPECT_EQ(images[0], images[2]);
 }
 
 std::string large_text(char seed) {
