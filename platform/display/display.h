@@ -130,7 +130,7 @@ class Display {
   virtual int dpi() = 0;
   virtual uint32_t now_ms() = 0;  // a monotonic clock
 
-  // A new surface, hidden, with a back buffer of its size (at least 1x1), filled with black.
+  // A new surface, hidden, with a back buffer of its size (each side 1 to 16384), filled with black.
   virtual SurfaceId create_surface(const SurfaceSpec& spec) = 0;
   virtual void destroy_surface(SurfaceId surface) = 0;
   virtual void show(SurfaceId surface) = 0;

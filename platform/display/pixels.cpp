@@ -5,6 +5,8 @@
 
 namespace pm {
 
+int buffer_side(int side) { return std::clamp(side, 1, kLargestSide); }
+
 bool clip_rect(Rect& rect, int width, int height) {
   const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
   const int right = std::min<long>(static_cast<long>(rect.x) + rect.width, width);

@@ -7,6 +7,10 @@
 
 namespace pm {
 
+// The largest side of a back buffer; a surface is at least 1x1.
+constexpr int kLargestSide = 16384;
+int buffer_side(int side);
+
 // Clips rect to a width x height area; false when nothing is left.
 bool clip_rect(Rect& rect, int width, int height);
 

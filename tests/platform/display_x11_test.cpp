@@ -160,6 +160,20 @@ TEST(X11Display, PresentedPixelsReachTheScreenAfterMovesAndSizes) {
   }
 }
 
+TEST(X11Display, ResolutionFollowsXftDpi) {
+  XServer server(false);
+  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  const std::string resources = "Xcursor.size:\t24\nXft.dpi:\t120\nXft.antialias:\t1\n";
+  xcb_change_property(server.connection(), XCB_PROP_MODE_REPLACE, server.root(),
+                      server.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(resources.size()), resources.data());
+  xcb_flush(server.connection());
+  std::string error;
+  const auto display = pm::open_x11_display(server.name().c_str(), {}, error);
+  ASSERT_TRUE(display) << error;
+  EXPECT_EQ(display->dpi(), 120);
+}
+
 TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
   Opened opened = open_server(true);
   OPEN_OR_SKIP(opened);

@@ -83,8 +83,8 @@ SurfaceId MemoryDisplay::create_surface(const SurfaceSpec& spec) {
   surface.state.popup = spec.popup;
   surface.state.owner = spec.owner;
   surface.state.title = std::string(spec.title);
-  surface.width = std::max(spec.rect.width, 1);
-  surface.height = std::max(spec.rect.height, 1);
+  surface.width = buffer_side(spec.rect.width);
+  surface.height = buffer_side(spec.rect.height);
   surface.back.assign(static_cast<size_t>(surface.width) * surface.height, 0);
   surface.front = surface.back;
   stack_.push_back(id);
@@ -127,7 +127,7 @@ void MemoryDisplay::set_geometry(SurfaceId surface, Rect rect) {
   Surface* found = find(surface);
   if (!found) return;
   found->state.rect = rect;
-  const int width = std::max(rect.width, 1), height = std::max(rect.height, 1);
+  const int width = buffer_side(rect.width), height = buffer_side(rect.height);
   if (width != found->width || height != found->height) {
     for (std::vector<uint32_t>* pixels : {&found->back, &found->front}) {
       std::vector<uint32_t> resized(static_cast<size_t>(width) * height, 0);

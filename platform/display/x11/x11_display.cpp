@@ -270,7 +270,7 @@ SurfaceId X11Display::create_surface(const SurfaceSpec& spec) {
   surface.parent = screen_->root;
   surface.rect = spec.rect;
   surface.popup = spec.popup;
-  allocate(surface.buffer, std::max(spec.rect.width, 1), std::max(spec.rect.height, 1));
+  allocate(surface.buffer, buffer_side(spec.rect.width), buffer_side(spec.rect.height));
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, spec.popup ? 1u : 0u,
                              kWindowEvents};
   xcb_create_window(
@@ -319,18 +319,29 @@ void X11Display::show(SurfaceId id) {
   }
 }
 
+// The synthetic UnmapNotify withdraws a window that the window manager holds iconified, which a plain
+// unmap cannot, as it is unmapped already.
 void X11Display::hide(SurfaceId id) {
-  if (Surface* surface = find(id)) {
-    xcb_unmap_window(connection_, surface->window);
-    xcb_flush(connection_);
+  Surface* surface = find(id);
+  if (!surface) return;
+  xcb_unmap_window(connection_, surface->window);
+  if (!surface->popup) {
+    xcb_unmap_notify_event_t withdraw = {};
+    withdraw.response_type = XCB_UNMAP_NOTIFY;
+    withdraw.event = screen_->root;
+    withdraw.window = surface->window;
+    xcb_send_event(connection_, 0, screen_->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&withdraw));
   }
+  xcb_flush(connection_);
 }
 
 void X11Display::set_geometry(SurfaceId id, Rect rect) {
   Surface* surface = find(id);
   if (!surface) return;
   surface->rect = rect;
-  resize_buffer(*surface, std::max(rect.width, 1), std::max(rect.height, 1));
+  resize_buffer(*surface, buffer_side(rect.width), buffer_side(rect.height));
   const uint32_t values[] = {static_cast<uint32_t>(rect.x), static_cast<uint32_t>(rect.y),
                              static_cast<uint32_t>(surface->buffer.width),
                              static_cast<uint32_t>(surface->buffer.height)};
@@ -349,7 +360,8 @@ void X11Display::raise(SurfaceId id) {
   }
 }
 
-// Focus can be set only on a viewable window; before the MapNotify it waits for it.
+// Focus can be set only on a viewable window; before the MapNotify it waits for it. Requests of the layer
+// above name no time: it acts for the user, and an older input's time would lose to the window manager's.
 void X11Display::set_focus(SurfaceId id) {
   Surface* surface = find(id);
   if (!surface) return;
@@ -357,7 +369,7 @@ void X11Display::set_focus(SurfaceId id) {
     surface->focus_on_map = true;
     return;
   }
-  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, surface->window, last_time_);
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, surface->window, XCB_CURRENT_TIME);
   xcb_flush(connection_);
 }
 
@@ -399,7 +411,7 @@ bool X11Display::grab_pointer(SurfaceId id) {
   xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
       connection_,
       xcb_grab_pointer(connection_, 1, surface->window, kGrabEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                       XCB_NONE, XCB_NONE, last_time_),
+                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
       nullptr);
   const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
   free(reply);
@@ -407,7 +419,7 @@ bool X11Display::grab_pointer(SurfaceId id) {
 }
 
 void X11Display::ungrab_pointer() {
-  xcb_ungrab_pointer(connection_, last_time_);
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
   xcb_flush(connection_);
 }
 
@@ -668,7 +680,10 @@ void X11Display::dispatch(xcb_generic_event_t* event) {
         return;
       }
       // A key released elsewhere must not make the next press here a repeat.
-      if (type == XCB_FOCUS_OUT) std::fill(std::begin(keys_down_), std::end(keys_down_), false);
+      if (type == XCB_FOCUS_OUT) {
+        std::fill(std::begin(keys_down_), std::end(keys_down_), false);
+        if (compose_) xkb_compose_state_reset(compose_);
+      }
       Event out;
       out.type = type == XCB_FOCUS_IN ? EventType::kFocusIn : EventType::kFocusOut;
       out.surface = focus->event;
@@ -722,7 +737,7 @@ void X11Display::on_configure(const xcb_configure_notify_event_t* event) {
     }
   }
   surface->rect = Rect{x, y, event->width, event->height};
-  resize_buffer(*surface, std::max<int>(event->width, 1), std::max<int>(event->height, 1));
+  resize_buffer(*surface, buffer_side(event->width), buffer_side(event->height));
   Event out;
   out.type = EventType::kConfigure;
   out.surface = event->window;
@@ -752,7 +767,6 @@ void X11Display::on_client_message(const xcb_client_message_event_t* event) {
 void X11Display::on_pointer(uint8_t type, xcb_window_t window, int16_t x, int16_t y, int16_t root_x,
                             int16_t root_y, uint16_t state, uint8_t detail, xcb_timestamp_t time) {
   if (!find(window)) return;
-  last_time_ = time;
   Event out;
   out.surface = window;
   out.x = x;

@@ -157,7 +157,6 @@ class X11Display final : public Display {
   xcb_gcontext_t gc_ = 0;
   xcb_window_t hidden_ = 0;
   int dpi_ = 96;
-  xcb_timestamp_t last_time_ = XCB_CURRENT_TIME;  // of the latest input, for requests that need one
   uint32_t server_to_local_ = 0;
   bool server_clock_known_ = false;
   xcb_cursor_context_t* cursor_context_ = nullptr;

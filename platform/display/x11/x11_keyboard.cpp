@@ -141,7 +141,6 @@ void X11Display::on_xkb(const xcb_generic_event_t* event) {
 
 void X11Display::on_key(const xcb_key_press_event_t* event, bool press) {
   if (!find(event->event) || !key_state_) return;
-  last_time_ = event->time;
   const xkb_keycode_t code = event->detail;
   Event out;
   out.type = press ? EventType::kKeyPress : EventType::kKeyRelease;

@@ -182,7 +182,7 @@ bool X11Display::request_selection(xcb_atom_t selection, xcb_atom_t target, std:
   incoming_.target = target;
   incoming_.last_activity = now_ms();
   xcb_delete_property(connection_, hidden_, atoms_.zem_selection);
-  xcb_convert_selection(connection_, hidden_, selection, target, atoms_.zem_selection, last_time_);
+  xcb_convert_selection(connection_, hidden_, selection, target, atoms_.zem_selection, XCB_CURRENT_TIME);
   xcb_flush(connection_);
   for (;;) {
     read_events();
