@@ -28,6 +28,10 @@ struct Size {
   int width = 0, height = 0;
 };
 
+struct Point {
+  int x = 0, y = 0;
+};
+
 // Pixels 0x00RRGGBB, rows top to bottom; stride counts pixels. Valid until the surface changes size or dies.
 struct PixelBuffer {
   uint32_t* pixels = nullptr;
@@ -128,7 +132,9 @@ class Display {
 
   virtual Size screen_size() = 0;
   virtual int dpi() = 0;
-  virtual uint32_t now_ms() = 0;  // a monotonic clock
+  virtual uint32_t now_ms() = 0;         // a monotonic clock
+  virtual Point pointer_position() = 0;  // on the screen
+  virtual void beep() = 0;
 
   // A new surface, hidden, with a back buffer of its size (each side 1 to 16384), filled with black.
   virtual SurfaceId create_surface(const SurfaceSpec& spec) = 0;

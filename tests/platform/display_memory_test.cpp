@@ -59,6 +59,7 @@ TEST(MemoryDisplay, PointerGoesToTheTopSurfaceUnderItAndStaysWithAPressedOne) {
   EXPECT_EQ(press.x, 50);
   EXPECT_EQ(press.root_x, 150);
   EXPECT_EQ(press.button, 1);
+  EXPECT_EQ(display.pointer_position().x, 150);
   EXPECT_EQ(of_type(events, EventType::kButtonRelease)[0].modifiers & pm::kButton1, pm::kButton1)
       << "a release carries the state before it";
 

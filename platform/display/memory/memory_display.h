@@ -37,6 +37,8 @@ class MemoryDisplay final : public Display {
   Size screen_size() override { return screen_; }
   int dpi() override { return 96; }
   uint32_t now_ms() override { return clock_; }
+  Point pointer_position() override { return Point{pointer_x_, pointer_y_}; }
+  void beep() override { ++beeps_; }
   SurfaceId create_surface(const SurfaceSpec& spec) override;
   void destroy_surface(SurfaceId surface) override;
   void show(SurfaceId surface) override;
@@ -85,6 +87,7 @@ class MemoryDisplay final : public Display {
   // What the screen shows.
   const SurfaceState* state(SurfaceId surface) const;
   SurfaceId focus() const { return focus_; }
+  int beeps() const { return beeps_; }
   std::vector<SurfaceId> stacking() const { return stack_; }  // bottom to top, hidden ones too
   std::vector<uint32_t> screen_pixels() const;                // rows of screen_size().width
   uint32_t screen_pixel(int x, int y) const;
@@ -122,6 +125,7 @@ class MemoryDisplay final : public Display {
   SurfaceId hover_ = 0, pressed_ = 0, grab_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
   uint32_t buttons_ = 0;
+  int beeps_ = 0;
   std::vector<uint32_t> keys_down_;
   std::vector<ClipItem> selections_[2];
 };

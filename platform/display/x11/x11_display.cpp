@@ -244,6 +244,19 @@ uint32_t X11Display::now_ms() {
   return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
+Point X11Display::pointer_position() {
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, screen_->root), nullptr);
+  const Point position = reply ? Point{reply->root_x, reply->root_y} : Point{};
+  free(reply);
+  return position;
+}
+
+void X11Display::beep() {
+  xcb_bell(connection_, 0);
+  xcb_flush(connection_);
+}
+
 X11Display::Surface* X11Display::find(SurfaceId surface) {
   auto found = surfaces_.find(surface);
   return found == surfaces_.end() ? nullptr : &found->second;

@@ -38,6 +38,8 @@ class X11Display final : public Display {
   Size screen_size() override;
   int dpi() override { return dpi_; }
   uint32_t now_ms() override;
+  Point pointer_position() override;
+  void beep() override;
   SurfaceId create_surface(const SurfaceSpec& spec) override;
   void destroy_surface(SurfaceId surface) override;
   void show(SurfaceId surface) override;
