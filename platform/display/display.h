@@ -113,15 +113,15 @@ struct Event {
   bool repeat = false;  // a key press of auto-repeat
   Selection selection = Selection::kClipboard;
   uint32_t modifiers = 0;
-  uint32_t time = 0;  // milliseconds of now_ms()'s clock
-  uint32_t keysym = 0;
-  uint32_t keycode = 0;
-  char text[16] = {};  // UTF-8 typed by a key press (after dead keys and compose), NUL-terminated
+  uint32_t time = 0;     // milliseconds of now_ms()'s clock
+  uint32_t keysym = 0;   // X11 keysym; Ctrl+letter gives the Latin letter in any layout
+  uint32_t keycode = 0;  // the X11 key code (evdev + 8); 0 on the memory display
+  char text[16] = {};    // UTF-8 typed by a key press (after dead keys and compose), NUL-terminated
 };
 
 struct SurfaceSpec {
   Rect rect;
-  bool popup = false;      // a menu or drop-down list: no window manager, no focus of its own
+  bool popup = false;      // a menu or drop-down list: override-redirect, out of the window manager's hands
   SurfaceId owner = 0;     // a dialog stays above its owner
   std::string_view title;  // UTF-8
 };
