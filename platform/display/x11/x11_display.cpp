@@ -158,7 +158,6 @@ X11Display::X11Display(xcb_connection_t* connection, int screen_number, const X1
                     XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, hidden_values);
 
   read_dpi();
-  if (xcb_cursor_context_new(connection_, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
   if (!keyboard_open()) display_fatal("the X server has no usable keyboard extension (XKB)");
   xcb_flush(connection_);
 }
@@ -407,7 +406,12 @@ void X11Display::set_icon(SurfaceId id, int width, int height, const uint32_t* a
 
 void X11Display::set_pointer(SurfaceId id, PointerShape shape) {
   Surface* surface = find(id);
-  if (!surface || !cursor_context_) return;
+  if (!surface) return;
+  if (!cursors_tried_) {
+    cursors_tried_ = true;
+    if (xcb_cursor_context_new(connection_, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
+  }
+  if (!cursor_context_) return;
   auto cached = cursors_.find(shape);
   if (cached == cursors_.end()) {
     const xcb_cursor_t cursor =

@@ -130,6 +130,7 @@ class X11Display final : public Display {
 
   // x11_keyboard.cpp
   bool keyboard_open();
+  void compose_open();
   void keyboard_close();
   void keyboard_reload();
   void on_xkb(const xcb_generic_event_t* event);
@@ -161,7 +162,8 @@ class X11Display final : public Display {
   int dpi_ = 96;
   uint32_t server_to_local_ = 0;
   bool server_clock_known_ = false;
-  xcb_cursor_context_t* cursor_context_ = nullptr;
+  xcb_cursor_context_t* cursor_context_ = nullptr;  // made at the first change of shape
+  bool cursors_tried_ = false;
   std::map<PointerShape, uint32_t> cursors_;
   std::map<xcb_window_t, Surface> surfaces_;
   std::deque<Event> queue_;
@@ -174,6 +176,7 @@ class X11Display final : public Display {
   xkb_state* key_state_ = nullptr;
   xkb_compose_table* compose_table_ = nullptr;
   xkb_compose_state* compose_ = nullptr;
+  bool compose_tried_ = false;
   bool keys_down_[256] = {};
 
   // Selections (x11_selection.cpp): what we offer, by selection, and transfers under way.

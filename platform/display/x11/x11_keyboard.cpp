@@ -77,14 +77,17 @@ bool X11Display::keyboard_open() {
                                             XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
                        .sequence);
   keyboard_reload();
-  if (!keymap_) return false;
+  return keymap_ != nullptr;
+}
 
+// The compose table takes milliseconds to read, so it waits for the first key.
+void X11Display::compose_open() {
+  compose_tried_ = true;
   compose_table_ = xkb_compose_table_new_from_locale(xkb_, compose_locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
   if (!compose_table_) {
     compose_table_ = xkb_compose_table_new_from_locale(xkb_, "C.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
   }
   if (compose_table_) compose_ = xkb_compose_state_new(compose_table_, XKB_COMPOSE_STATE_NO_FLAGS);
-  return true;
 }
 
 void X11Display::keyboard_close() {
@@ -173,6 +176,7 @@ void X11Display::on_key(const xcb_key_press_event_t* event, bool press) {
   }
 
   if (press) {
+    if (!compose_tried_) compose_open();
     char text[64] = {};
     bool composing = false;
     if (compose_ && !(out.modifiers & (kCtrl | kAlt)) &&
