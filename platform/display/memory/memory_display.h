@@ -65,6 +65,8 @@ class MemoryDisplay final : public Display {
   void advance_clock(uint32_t ms) { clock_ += ms; }
   // Called when wait() finds nothing to do, where a real program would sleep; it may inject input.
   void set_idle_callback(std::function<void()> idle) { idle_ = std::move(idle); }
+  // Whether a script answers: without one, a modal box has nobody to wait for.
+  bool scripted() const { return static_cast<bool>(idle_); }
 
   // Input, in screen coordinates. Each call queues the events that a real display would give.
   void move_pointer(int x, int y);
