@@ -267,7 +267,7 @@ TEST(X11Display, KeysGiveKeysymsAndTextThroughDeadKeysAndLayoutChanges) {
 
   // Held down, a key repeats as presses without releases between them.
   std::vector<Event> held;
-  ASSERT_EQ(server.run({"xdotool", "keydown", "x", "sleep", "0.8", "keyup", "x"}), 0);
+  ASSERT_EQ(server.run({"xdotool", "keydown", "x", "sleep", "1.2", "keyup", "x"}), 0);
   settle(display, &held);
   std::vector<bool> repeats;
   for (const Event& e : held) {

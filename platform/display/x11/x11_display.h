@@ -147,7 +147,8 @@ class X11Display final : public Display {
   void on_property_notify(const xcb_property_notify_event_t* event);
   bool answer_request(const xcb_selection_request_event_t* event, int selection, xcb_atom_t property);
   void send_piece(Outgoing& transfer);
-  bool request_selection(xcb_atom_t selection, xcb_atom_t target, std::string& data);
+  // refused: the owner said no, rather than falling silent.
+  bool request_selection(xcb_atom_t selection, xcb_atom_t target, std::string& data, bool* refused = nullptr);
   bool owns(Selection selection);
   xcb_atom_t selection_name(Selection selection) const;
 

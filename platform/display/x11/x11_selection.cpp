@@ -166,16 +166,18 @@ bool X11Display::clipboard_read(Selection selection, std::string_view format, st
   const xcb_atom_t name = selection_name(selection);
   const xcb_atom_t target = atom(format);
   if (target == XCB_NONE) return false;
-  if (request_selection(name, target, data)) return true;
-  // An owner of old speaks only Latin-1.
-  if (format != kTextFormat || !request_selection(name, XCB_ATOM_STRING, data)) return false;
+  bool refused = false;
+  if (request_selection(name, target, data, &refused)) return true;
+  // An owner of old speaks only Latin-1; one that has fallen silent is not asked again.
+  if (format != kTextFormat || !refused || !request_selection(name, XCB_ATOM_STRING, data)) return false;
   data = utf8_of_latin1(data);
   return true;
 }
 
 // Asks the owner to convert the selection into our property and waits, answering other programs and
 // queueing every other event meanwhile.
-bool X11Display::request_selection(xcb_atom_t selection, xcb_atom_t target, std::string& data) {
+bool X11Display::request_selection(xcb_atom_t selection, xcb_atom_t target, std::string& data,
+                                   bool* refused) {
   incoming_ = Incoming{};
   incoming_.active = true;
   incoming_.selection = selection;
@@ -193,6 +195,7 @@ bool X11Display::request_selection(xcb_atom_t selection, xcb_atom_t target, std:
   }
   const bool received = incoming_.done && !incoming_.failed;
   if (received) data = std::move(incoming_.data);
+  if (refused) *refused = incoming_.failed;
   incoming_ = Incoming{};
   xcb_delete_property(connection_, hidden_, atoms_.zem_selection);
   xcb_flush(connection_);
