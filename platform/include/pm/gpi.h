@@ -202,7 +202,6 @@ typedef struct {
 
 /* The ellipse of the arc calls; the default is the unit circle. */
 PM_API BOOL GpiSetArcParams(HPS hps, const ARCPARAMS* params);
-PM_API BOOL GpiQueryArcParams(HPS hps, ARCPARAMS* params);
 /* The whole ellipse around the current position, its axes scaled by multiplier (16.16); lP of 3
  * covers the pixels from x - 3 to x + 3. The position stays. GPI_OK or GPI_ERROR. */
 PM_API LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
@@ -455,7 +454,8 @@ PM_API BOOL GpiDeleteBitmap(HBITMAP hbm);
  * before (0: none), HBM_ERROR on failure (a bitmap already selected elsewhere, a PS not on memory). */
 PM_API HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 /* Bitmap resource id (RT_BITMAP) of module (0: the application's) at its natural size (cx, cy 0) or
- * stretched to cx by cy; the caller deletes it. 0 when there is no such resource. */
+ * stretched to cx by cy; the caller deletes it. 0 when there is no such resource. A bitmap resource
+ * holds a BITMAPINFO2 (its table at byte 64 for 1, 4 and 8 bits) followed by its rows. */
 PM_API HBITMAP GpiLoadBitmap(HPS hps, HMODULE module, ULONG id, LONG cx, LONG cy);
 /* Fills as many fields of header as its cbFix asks (16 or 64) from the bitmap. FALSE for a stale one. */
 PM_API BOOL GpiQueryBitmapInfoHeader(HBITMAP hbm, BITMAPINFOHEADER2* header);

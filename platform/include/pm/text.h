@@ -2,8 +2,6 @@
 #ifndef PM_TEXT_H
 #define PM_TEXT_H
 
-#include <stdarg.h>
-
 #include "pm/base.h"
 
 PM_EXTERN_C_BEGIN
@@ -13,8 +11,6 @@ PM_EXTERN_C_BEGIN
  * number of characters the whole text has (so a result of size or more means it was cut), -1 for a
  * format that does not read. */
 PM_API LONG pm_sprintf(PSZ out, ULONG size, PCSZ format, ...) __attribute__((format(printf, 3, 4)));
-/* The same with an argument list. */
-PM_API LONG pm_vsprintf(PSZ out, ULONG size, PCSZ format, va_list args);
 
 PM_EXTERN_C_END
 

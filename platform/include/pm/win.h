@@ -45,8 +45,6 @@ typedef struct {
   CHAR szMessage[128]; /* a line of English for traces, NUL-terminated */
 } ERRINFO;
 
-/* The last error of the calling thread's anchor block, then clears it; 0 when there was none. */
-PM_API ERRORID WinGetLastError(HAB hab);
 /* A copy of the last error of hab, which the caller frees with WinFreeErrorInfo; NULL when there
  * was no error since the last query (or hab is not the caller's). Clears the error. */
 PM_API ERRINFO* WinGetErrorInfo(HAB hab);
@@ -55,9 +53,10 @@ PM_API BOOL WinFreeErrorInfo(ERRINFO* info);
 
 /* ---- Anchor blocks and queues ---------------------------------------------------------------- */
 
-/* Starts PM use on the calling thread and gives its anchor block; 0 when there is no display at all
- * (ZEM_DISPLAY=memory selects the memory display). Calling it twice on one thread gives the same
- * block. options must be 0. */
+/* Starts PM use on the calling thread and gives its anchor block; calling it twice on one thread gives
+ * the same block. The first call opens the display: X11 ($DISPLAY), or the memory display when
+ * ZEM_DISPLAY=memory. With neither it writes one line saying so to stderr and ends the process with
+ * exit code 1. options must be 0. */
 PM_API HAB WinInitialize(ULONG options);
 /* Ends PM use on the calling thread: destroys the thread's windows, timers and hooks. FALSE for a
  * block that is not the caller's. */
@@ -80,7 +79,8 @@ PM_API BOOL WinCancelShutdown(HMQ hmq, BOOL never);
 /* A window procedure. */
 typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-/* Special window handles. HWND_DESKTOP names the desktop of the calling thread wherever a window is
+/* Special window handles, which no real handle ever equals (nor does any handle of the platform take
+ * the values 0 to 15 or ~0). HWND_DESKTOP names the desktop of the calling thread wherever a window is
  * asked for; WinQueryDesktopWindow gives the real handle, which WinQueryWindow etc. report. */
 #define HWND_DESKTOP ((HWND)1)
 #define HWND_OBJECT ((HWND)2)
@@ -501,8 +501,6 @@ PM_API BOOL WinSetActiveWindow(HWND desktop, HWND hwnd);
 PM_API HWND WinQueryActiveWindow(HWND desktop);
 /* Sends every mouse message to hwnd, also outside it, until released with 0. */
 PM_API BOOL WinSetCapture(HWND desktop, HWND hwnd);
-/* The window holding the capture, 0 when none. */
-PM_API HWND WinQueryCapture(HWND desktop);
 
 /* ---- Timers ----------------------------------------------------------------------------------- */
 
@@ -539,11 +537,14 @@ typedef void (*PFN_SENDMSG_HOOK)(HAB hab, SMHSTRUCT* message, BOOL interTask);
 /* Called for a help request; TRUE when the hook has dealt with it. */
 typedef BOOL (*PFN_HELP_HOOK)(HAB hab, SHORT mode, SHORT topic, SHORT subtopic, RECTL* position);
 
+/* Any hook, cast to this type for WinSetHook and WinReleaseHook. */
+typedef void (*PFN)(void);
+
 /* Installs a hook for one queue (HMQ_CURRENT: the caller's); the newest hook of a kind is called
- * first. hook is a PFN_SENDMSG_HOOK or PFN_HELP_HOOK cast to PVOID; module is 0. */
-PM_API BOOL WinSetHook(HAB hab, HMQ hmq, LONG kind, PVOID hook, HMODULE module);
+ * first. hook is a PFN_SENDMSG_HOOK or PFN_HELP_HOOK cast to PFN; module is 0. */
+PM_API BOOL WinSetHook(HAB hab, HMQ hmq, LONG kind, PFN hook, HMODULE module);
 /* Removes a hook; a hook may release itself while it runs. */
-PM_API BOOL WinReleaseHook(HAB hab, HMQ hmq, LONG kind, PVOID hook, HMODULE module);
+PM_API BOOL WinReleaseHook(HAB hab, HMQ hmq, LONG kind, PFN hook, HMODULE module);
 
 /* ---- Painting --------------------------------------------------------------------------------- */
 
@@ -562,7 +563,7 @@ PM_API BOOL WinUpdateWindow(HWND hwnd);
  * RGN_COMPLEX (pm/gpi.h), RGN_ERROR on failure. */
 PM_API LONG WinQueryUpdateRegion(HWND hwnd, HRGN hrgn);
 /* With FALSE stops drawing of hwnd (changes are kept, not shown); with TRUE allows it again and
- * repaints. */
+ * repaints. WinShowWindow(hwnd, TRUE) allows it again too. */
 PM_API BOOL WinEnableWindowUpdate(HWND hwnd, BOOL enable);
 
 /* Options of WinScrollWindow. */
@@ -587,8 +588,8 @@ PM_API BOOL WinReleasePS(HPS hps);
 PM_API HDC WinOpenWindowDC(HWND hwnd);
 /* The device context of hwnd when it has one (after WinOpenWindowDC), else 0. */
 PM_API HDC WinQueryWindowDC(HWND hwnd);
-/* Makes the palette selected in hps the window's and repaints what changed; changed gets the number
- * of colours that changed. PAL_ERROR (pm/gpi.h) on failure. */
+/* Makes the palette selected in hps the window's and repaints what changed; changed (may be NULL) gets
+ * the number of colours that changed. PAL_ERROR (pm/gpi.h) on failure. */
 PM_API LONG WinRealizePalette(HWND hwnd, HPS hps, ULONG* changed);
 
 /* Fills rect (exclusive right and top edges, so exactly its pixels) in a colour: an index of the
@@ -597,17 +598,6 @@ PM_API LONG WinRealizePalette(HWND hwnd, HPS hps, ULONG* changed);
 PM_API BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color);
 /* Inverts every pixel of rect (exclusive edges); twice restores it. */
 PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect);
-
-/* ---- Rectangles ------------------------------------------------------------------------------- */
-
-/* Fills a rectangle. */
-PM_API BOOL WinSetRect(HAB hab, RECTL* rect, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
-/* TRUE when the rectangle holds no pixel (right <= left or top <= bottom). */
-PM_API BOOL WinIsRectEmpty(HAB hab, const RECTL* rect);
-/* The common part of a and b into dst; FALSE (and dst empty) when they do not meet. */
-PM_API BOOL WinIntersectRect(HAB hab, RECTL* dst, const RECTL* a, const RECTL* b);
-/* TRUE when the point lies inside (exclusive right and top edges). */
-PM_API BOOL WinPtInRect(HAB hab, const RECTL* rect, const POINTL* point);
 
 /* ---- Presentation parameters ------------------------------------------------------------------ */
 
@@ -624,8 +614,6 @@ PM_API BOOL WinPtInRect(HAB hab, const RECTL* rect, const POINTL* point);
  * number of bytes, 0 when none is set. */
 PM_API ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG* foundId, ULONG cbBuf, PVOID buffer,
                                ULONG options);
-/* Sets an attribute of the window; WM_PRESPARAMCHANGED follows. */
-PM_API BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* value);
 
 /* ---- System values and colours ---------------------------------------------------------------- */
 
@@ -688,7 +676,9 @@ PM_API BOOL WinAlarm(HWND desktop, ULONG style);
  * destroyed. 0 for an unknown one. */
 PM_API HPOINTER WinQuerySysPointer(HWND desktop, LONG id, BOOL copy);
 /* A pointer resource (RT_POINTER) of the module (0: the application's); the caller destroys it. 0
- * when there is no such resource. */
+ * when there is no such resource. A pointer resource holds a ULONG x and y of the hot spot (from the
+ * lower left corner), then the colour image as a bitmap resource holds it (pm/gpi.h), then a 1-bit
+ * mask of the same size in the same form, whose 1 bits are transparent. Icons are pointers. */
 PM_API HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 /* Destroys a pointer of WinLoadPointer or a copied system pointer; the pointers of WinQuerySysPointer
  * without copy are left alone (TRUE). */
@@ -697,10 +687,9 @@ PM_API BOOL WinDestroyPointer(HPOINTER pointer);
 PM_API BOOL WinSetPointer(HWND desktop, HPOINTER pointer);
 /* The mouse pointer now set. */
 PM_API HPOINTER WinQueryPointer(HWND desktop);
-/* Shows (TRUE) or hides (FALSE) the mouse pointer; the calls count, as a show needs as many hides. */
+/* Shows (TRUE) or hides (FALSE) the mouse pointer over the program's windows; the calls do not
+ * count: one show undoes any number of hides. */
 PM_API BOOL WinShowPointer(HWND desktop, BOOL show);
-/* The pointer's position on the desktop. */
-PM_API BOOL WinQueryPointerPos(HWND desktop, POINTL* point);
 
 /* ---- Text cursor ------------------------------------------------------------------------------ */
 
@@ -726,10 +715,6 @@ PM_API HATOMTBL WinQuerySystemAtomTable(void);
 /* The atom of name (made on first use; names compare without regard to case); atoms are above
  * 0xC000 and never collide with the numbered clipboard formats. 0 on failure. */
 PM_API ATOM WinAddAtom(HATOMTBL table, PCSZ name);
-/* The atom of name when it exists, else 0. */
-PM_API ATOM WinFindAtom(HATOMTBL table, PCSZ name);
-/* The name of an atom into buffer (at most cch - 1 characters); gives the length, 0 when unknown. */
-PM_API ULONG WinQueryAtomName(HATOMTBL table, ATOM atom, PSZ buffer, ULONG cch);
 
 /* ---- Accelerators ----------------------------------------------------------------------------- */
 
@@ -763,8 +748,6 @@ typedef struct {
 
 /* Makes an accelerator table from its data; the caller destroys it. 0 on failure. */
 PM_API HACCEL WinCreateAccelTable(HAB hab, const ACCELTABLE* table);
-/* Loads an accelerator resource (RT_ACCELTABLE) of the module (0: the application's). */
-PM_API HACCEL WinLoadAccelTable(HAB hab, HMODULE module, ULONG id);
 /* Destroys a table; one in use by a frame or queue is first taken off it. */
 PM_API BOOL WinDestroyAccelTable(HACCEL haccel);
 /* Copies the table into buffer (at most cb bytes) and gives the bytes copied; with buffer NULL gives
