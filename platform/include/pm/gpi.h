@@ -403,37 +403,31 @@ typedef struct {
 /* A bitmap's header, 64 bytes as bitmap data are stored and exchanged (pictures, the clipboard).
  * cbFix says how many of its bytes are meaningful: 16 (cx, cy, cPlanes, cBitCount) or 64. Rows are
  * stored from the bottom row up, each padded to 4 bytes; 24-bit pixels are blue, green, red. cPlanes
- * is 1; cBitCount 1, 4, 8 or 24. */
+ * is 1; cBitCount 1, 4, 8 or 24; ulCompression 0 (none, the only kind); cbImage the bytes of the bits;
+ * the resolutions in pixels per metre (0: unknown); cclrUsed the colour-table entries (0 with 1, 4 and
+ * 8 bits: 2^cBitCount); the reserved words 0. BITMAPINFO2 begins with the same fields. */
+#define PM_BITMAP_HEADER_FIELDS \
+  ULONG cbFix;                  \
+  ULONG cx;                     \
+  ULONG cy;                     \
+  USHORT cPlanes;               \
+  USHORT cBitCount;             \
+  ULONG ulCompression;          \
+  ULONG cbImage;                \
+  ULONG cxResolution;           \
+  ULONG cyResolution;           \
+  ULONG cclrUsed;               \
+  ULONG cclrImportant;          \
+  ULONG aulReserved[6];
+
 typedef struct {
-  ULONG cbFix;
-  ULONG cx;
-  ULONG cy;
-  USHORT cPlanes;
-  USHORT cBitCount;
-  ULONG ulCompression; /* 0: none (the only kind) */
-  ULONG cbImage;       /* the bytes of the bits */
-  ULONG cxResolution;  /* pixels per metre, 0 unknown */
-  ULONG cyResolution;
-  ULONG cclrUsed; /* colour-table entries; 0 with 1, 4 and 8 bits means 2^cBitCount */
-  ULONG cclrImportant;
-  ULONG aulReserved[6]; /* 0 */
+  PM_BITMAP_HEADER_FIELDS
 } BITMAPINFOHEADER2;
 
 /* A header with its colour table. The table of a 1-, 4- or 8-bit bitmap always starts at byte 64,
  * whatever cbFix says; 24-bit bitmaps have none. */
 typedef struct {
-  ULONG cbFix;
-  ULONG cx;
-  ULONG cy;
-  USHORT cPlanes;
-  USHORT cBitCount;
-  ULONG ulCompression;
-  ULONG cbImage;
-  ULONG cxResolution;
-  ULONG cyResolution;
-  ULONG cclrUsed;
-  ULONG cclrImportant;
-  ULONG aulReserved[6];
+  PM_BITMAP_HEADER_FIELDS
   RGB2 argbColor[1];
 } BITMAPINFO2;
 
