@@ -42,7 +42,7 @@ PM_EXTERN_C_BEGIN
 /* A PS on hdc (GPIA_ASSOC) with page units PU_PELS; size {0, 0} takes the device's size. It starts
  * with the default attributes: colour CLR_DEFAULT (black), back colour white, FM_OVERPAINT,
  * BM_LEAVEALONE, LINETYPE_SOLID, width 1, PATSYM_SOLID, the default font, no clip region, position
- * (0, 0), the default logical colour table. 0 on failure. */
+ * (0, 0), the default logical colour table (below). 0 on failure. */
 PM_API HPS GpiCreatePS(HAB hab, HDC hdc, const SIZEL* size, ULONG options);
 /* Destroys a PS of GpiCreatePS with its logical fonts, bitmap ids and clip region; a selected bitmap
  * is deselected first. */
@@ -103,6 +103,11 @@ PM_API BOOL GpiSetBackMix(HPS hps, LONG mix);
 #define QLCT_ERROR (-1L)
 #define QLCT_RGB (-2L) /* the PS is in RGB mode: there is no indexed table */
 
+/* The default logical colour table has 16 entries: 0 black, 1 0x000080, 2 0x008000, 3 0x008080,
+ * 4 0x800000, 5 0x800080, 6 0x808000, 7 0xC0C0C0, 8 0x808080, 9 0x0000FF, 10 0x00FF00, 11 0x00FFFF,
+ * 12 0xFF0000, 13 0xFF00FF, 14 0xFFFF00, 15 white; CLR_BLACK, CLR_WHITE and CLR_DEFAULT (black) are
+ * accepted in every mode. */
+
 /* Sets the logical colour table; with LCOLF_RGB (and no table) colours are 0xRRGGBB from then on.
  * Deselects a palette. */
 PM_API BOOL GpiCreateLogColorTable(HPS hps, ULONG options, LONG format, LONG start, LONG count,
@@ -110,8 +115,9 @@ PM_API BOOL GpiCreateLogColorTable(HPS hps, ULONG options, LONG format, LONG sta
 /* Copies up to count entries (0x00RRGGBB) from index start into table; gives the number copied, or a
  * QLCT_ answer. With a palette selected the palette's entries are given. */
 PM_API LONG GpiQueryLogColorTable(HPS hps, ULONG options, LONG start, LONG count, LONG* table);
-/* The colours the device can show, up to count from start, into table; gives the number. The display
- * is a 32-bit true-colour device: it answers the 256 colours of the standard cube. */
+/* The colours the device can show, up to count from start, into table; gives the number. Every device
+ * is true-colour; it answers 256 colours, entry i having red (i >> 5) * 255 / 7, green
+ * ((i >> 2) & 7) * 255 / 7 and blue (i & 3) * 85. */
 PM_API LONG GpiQueryRealColors(HPS hps, ULONG options, LONG start, LONG count, LONG* table);
 
 /* A palette of count colours (LCOLF_CONSECRGB, 0x00RRGGBB) for any PS of the process; count 0 gives
