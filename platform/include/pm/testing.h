@@ -1,6 +1,6 @@
 /* Calls for tests and scripts on the memory display (ZEM_DISPLAY=memory): injected input, a clock that
  * moves only when told, a call-back when the program goes idle, and the pixels as shown. On the memory
- * display the screen is 1024 by 768 at 96 dots per inch. Injected input is queued as real input is: it
+ * display the screen is 1280 by 1024 at 96 dots per inch. Injected input is queued as real input is: it
  * reaches the windows when their thread next takes its messages. On any other display every call
  * fails (FALSE, 0). Coordinates are those of hwnd (HWND_DESKTOP: of the screen), y upward. */
 #ifndef PM_TESTING_H
@@ -28,6 +28,9 @@ PM_API BOOL pm_test_drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, ULONG bu
 PM_API BOOL pm_test_type(PCSZ text);
 /* Presses and releases a virtual key (VK_, pm/win.h) with the modifiers of KC_SHIFT, KC_CTRL, KC_ALT. */
 PM_API BOOL pm_test_key(ULONG vk, ULONG modifiers);
+
+/* Asks a top-level frame to close, as the desktop's close button does (WM_CLOSE reaches it). */
+PM_API BOOL pm_test_close(HWND frame);
 
 /* Moves the clock on by ms milliseconds; timers that fall due are posted as WM_TIMER. */
 PM_API BOOL pm_test_advance_clock(ULONG ms);
