@@ -1,13 +1,13 @@
 /* The window service: anchor blocks and queues, windows and their classes, messages, hooks, timers,
  * focus and capture, the mouse pointer and the text cursor, system values and colours, atoms,
- * accelerators, painting and the rectangle helpers.
+ * accelerators, painting, and the filling and inverting of rectangles.
  *
  * Coordinates are those of pm/base.h: y grows upward from the bottom left corner of a window, and the
  * right and top edges of a RECTL are exclusive. Every call takes handles that are checked table
  * entries: a null or stale handle makes the call give its failure value (FALSE, 0, NULL) and nothing
  * else happens. Unless a call says otherwise it belongs to the thread that made the window or queue
- * it works on; posting, timers of another thread's window and the state queries work from any
- * thread. */
+ * it works on; posting and the queries (WinIsWindow, WinQuerySysValue, WinQuerySysColor ...) work from
+ * any thread. */
 #ifndef PM_WIN_H
 #define PM_WIN_H
 
@@ -320,7 +320,7 @@ PM_API BOOL WinEndEnumWindows(HENUM henum);
 #define WM_SHOW 0x0005              /* mp1 TRUE when shown */
 #define WM_MOVE 0x0006              /* the window moved (CS_MOVENOTIFY) */
 #define WM_SIZE 0x0007              /* mp1 old (cx, cy), mp2 new (cx, cy) as two SHORTs */
-#define WM_ADJUSTWINDOWPOS 0x0008   /* mp1 SWP* to change; any nonzero answer is kept */
+#define WM_ADJUSTWINDOWPOS 0x0008   /* mp1 the SWP, which the procedure may change; answer unused */
 #define WM_CALCVALIDRECTS 0x0009    /* mp1 RECTL[2]: new then old rectangle; mp2 SWP*; answer CVR_ */
 #define WM_SETWINDOWPARAMS 0x000A   /* mp1 WNDPARAMS*; TRUE when set */
 #define WM_QUERYWINDOWPARAMS 0x000B /* mp1 WNDPARAMS* whose fsStatus says what to fill */
@@ -411,10 +411,10 @@ typedef struct {
 
 /* WM_CHAR: mp1 holds the KC_ flags (bits 0 to 15), the repeat count (16 to 23) and the scan code (24
  * to 31); mp2 the character (low 16 bits, code page 850) and the virtual key (high 16 bits). Cursor
- * and editing keys (VK_LEFT ... VK_DELETE, VK_HOME, VK_END, VK_PAGEUP, VK_PAGEDOWN) carry a character
- * code above 127 or none, so that they are never typed as text. Enter, Tab, Backspace and Esc carry
- * KC_CHAR with 13, 9, 8 and 27; Ctrl+letter carries the letter (from a Latin layout) without
- * KC_CHAR. */
+ * and editing keys (VK_PAGEUP ... VK_DOWN, VK_INSERT, VK_DELETE) carry KC_CHAR | KC_VIRTUALKEY with
+ * the character code 0xE0, above 127, so that they are never typed as text. Enter, Tab, Backspace and Esc
+ * carry KC_CHAR with 13, 9, 8 and 27; Ctrl+letter carries the letter (from a Latin layout) without KC_CHAR.
+ */
 #define KC_NONE 0x0000u
 #define KC_CHAR 0x0001u
 #define KC_VIRTUALKEY 0x0002u
@@ -526,7 +526,7 @@ typedef struct {
 } SMHSTRUCT;
 
 /* Called on the receiving thread just before a sent message (also WM_INITDLG of a dialog or message
- * box) reaches its procedure; interTask is TRUE when another thread sent it. */
+ * box) reaches its procedure; interTask is always FALSE, as messages are sent within a thread. */
 typedef void (*PFN_SENDMSG_HOOK)(HAB hab, SMHSTRUCT* message, BOOL interTask);
 
 /* Help modes. */
