@@ -9,45 +9,12 @@
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
 
-struct FATTRS {  // TODO: interim: the platform's record is not in the tree yet
-  uint16_t usRecordLength;
-  uint16_t fsSelection;
-  int32_t lMatch;
-  char szFacename[32];
-};
-
-// TODO: interim: a platform font for tests, as the matching would make one.
-FATTRS* interim_fattrs_new(const char* face) {
-  auto* a = zem::allocate_zeroed<FATTRS>().release();
-  if (!a) return nullptr;
-  a->usRecordLength = sizeof *a;
-  std::strncpy(a->szFacename, face, sizeof a->szFacename - 1);
-  return a;
-}
-
-// TODO: interim
-const char* interim_fattrs_face(const FATTRS* a) { return a->szFacename; }
-
 namespace zem {
 
 namespace {
 constexpr Unit kUnit{"kfont"};
 constexpr Report kNoPlatformFont = kUnit.error(kCreateFontFailed, 1382);
 }  // namespace
-
-// TODO: interim
-void font_kernel_free_fattrs(ZEM_FONT* font) {
-  if (!font->kernel) return;
-  zemv_mem_free(font->kernel->fattrs);
-  font->kernel->fattrs = nullptr;
-}
-
-// TODO: interim
-FATTRS* font_kernel_dup_fattrs(const FATTRS* fattrs) {
-  FATTRS* copy = allocate_zeroed<FATTRS>().release();
-  if (copy) *copy = *fattrs;
-  return copy;
-}
 
 // TODO: interim: checks the platform field and the count of fields, not their values.
 BOOLEAN font_desc_parse(const char* text, FONT_DESC_REC*) {

@@ -1,6 +1,6 @@
 // Stand-ins for the window system that the fonts call, until window records and the kernel attributes
-// arrive: a registry of bare records that know their type and parent, and a settable attribute table.
-#include <map>
+// arrive: a registry of bare records that know their type and parent, and the font cache's part of setting an
+// attribute.
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,7 +22,6 @@ namespace {
 std::mutex registry_lock;                          // TODO: interim
 std::set<WINDOW> live;                             // TODO: interim
 std::vector<std::unique_ptr<zem_window>> records;  // TODO: interim: kept, so stale handles stay safe
-std::map<int32_t, intptr_t> attributes;            // TODO: interim
 
 bool is_live(WINDOW w) {
   const std::lock_guard<std::mutex> guard(registry_lock);
@@ -55,19 +54,6 @@ WIN_TYPE zemk_vobj_get_type(WINDOW object) { return is_live(object) ? object->ty
 
 // TODO: interim
 WINDOW zemk_vobj_get_parent(WINDOW object) { return is_live(object) ? object->parent : nullptr; }
-
-// TODO: interim
-intptr_t zemk_vobj_get_attr(WINDOW, int32_t id) {
-  const std::lock_guard<std::mutex> guard(registry_lock);
-  const auto found = attributes.find(id);
-  return found == attributes.end() ? 0 : found->second;
-}
-
-// TODO: interim
-void zemk_vobj_set_attr(WINDOW, int32_t id, intptr_t value) {
-  const std::lock_guard<std::mutex> guard(registry_lock);
-  attributes[id] = value;
-}
 
 // TODO: interim
 void zemv_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) {

@@ -1,4 +1,4 @@
-// Statics: the locks behind ZEM_STATIC records.
+// Statics: the locks and per-thread instances behind ZEM_STATIC records.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,17 @@ void static_lock(ZEM_STATIC* s);
 
 // Releases the static's mutex; nothing while it has none.
 void static_unlock(ZEM_STATIC* s);
+
+// The calling thread's instance of a per-thread static, made on its first request; NULL when none can
+// be made (no memory, or 40 threads hold one already).
+void* static_get_thread_instance(ZEM_STATIC* s);
+
+// Drops the calling thread's instances of every per-thread static, running their clean-ups. A thread
+// other than the first that ends without calling it has it called as it ends.
+void static_thread_cleanup();
+
+// Runs the clean-up of every process-wide static that registered one, in registration order.
+void static_cleanup_all();
 
 // The instance of a process-wide static: the cheap read once it exists, zemv_static_init before.
 inline void* static_instance(ZEM_STATIC* s) {

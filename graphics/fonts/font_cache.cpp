@@ -4,10 +4,10 @@
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
+#include "core/resources/loaders.h"
 #include "core/statics/statics.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
-#include "graphics/fonts/outside_calls.h"
 #include "zem/vobj.h"
 
 namespace zem {

@@ -6,8 +6,8 @@
 #include "core/base/report.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
-#include "graphics/fonts/outside_calls.h"
 #include "zem/fmap.h"
+#include "zem/slist.h"
 
 namespace zem {
 namespace {

@@ -7,11 +7,8 @@
 // fonts, parses and writes native descriptors, chooses a platform font and realises it.
 #pragma once
 
-#include "pm/base.h"
+#include "pm/gpi.h"
 #include "zem/font.h"
-
-// The platform's font attributes record (GpiCreateLogFont's), defined by the platform's GPI header.
-struct FATTRS;
 
 // A parsed native descriptor, defined by the kernel unit that parses them.
 typedef struct font_desc_rec FONT_DESC_REC;
@@ -48,6 +45,12 @@ void font_kernel_copy(ZEM_FONT* destination, const ZEM_FONT* source);
 // descriptor of a choice it has just made keeps that choice aside and puts it back afterwards.
 void font_kernel_note_desc(ZEM_FONT* font, const char* text);
 
+// Frees the font's FATTRS (its kernel part keeps none).
+void font_kernel_free_fattrs(ZEM_FONT* font);
+
+// A copy of fattrs through the allocator functions; NULL when memory cannot be had.
+FATTRS* font_kernel_dup_fattrs(const FATTRS* fattrs);
+
 // The font is no longer mapped. Nothing to do on this platform.
 void font_kernel_unmap(ZEM_FONT* font);
 
@@ -56,12 +59,6 @@ void font_kernel_unmap(ZEM_FONT* font);
 BOOLEAN font_kernel_needs_remap(const ZEM_FONT* font, WINDOW window);
 
 // --- The kernel font unit. ---
-
-// Frees the font's FATTRS (its kernel part keeps none). Any thread that owns the font.
-void font_kernel_free_fattrs(ZEM_FONT* font);
-
-// A copy of fattrs through the allocator functions; NULL when memory cannot be had.
-FATTRS* font_kernel_dup_fattrs(const FATTRS* fattrs);
 
 // TRUE when text is a native descriptor of this platform: "PM_01" and exactly twenty more
 // slash-separated fields, each "*" or a value of its kind. NULL text gives FALSE. With a record the

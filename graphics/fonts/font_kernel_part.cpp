@@ -15,6 +15,18 @@ void font_kernel_free(ZEM_FONT* font) {
   zemv_mem_free(font->kernel);
 }
 
+void font_kernel_free_fattrs(ZEM_FONT* font) {
+  if (!font->kernel) return;
+  zemv_mem_free(font->kernel->fattrs);
+  font->kernel->fattrs = nullptr;
+}
+
+FATTRS* font_kernel_dup_fattrs(const FATTRS* fattrs) {
+  FATTRS* copy = allocate_zeroed<FATTRS>().release();
+  if (copy) *copy = *fattrs;
+  return copy;
+}
+
 void font_kernel_copy(ZEM_FONT* destination, const ZEM_FONT* source) {
   if (!destination->kernel || !source->kernel) return;
   font_kernel_free_fattrs(destination);

@@ -6,8 +6,8 @@
 #include "core/base/scope.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
-#include "graphics/fonts/outside_calls.h"
 #include "graphics/fonts/string_ids.h"
+#include "zem/slist.h"
 #include "zem/vobj.h"
 
 namespace zem {

@@ -7,7 +7,7 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "core/statics/statics.h"
-#include "graphics/fonts/outside_calls.h"
+#include "zem/debug.h"
 #include "zem/mem.h"
 
 namespace zem {

@@ -151,7 +151,20 @@ ZEM_API BOOLEAN zemk_app_escape(int32_t code, ...);
 /* The PM window of the library's utility window (a uintptr_t HWND), which owns the top-level frames. */
 ZEM_API uintptr_t zempi_get_utility_hwnd(void);
 
-/* The command-line file list (zemk_app_get_files_count, zemk_app_get_file, zemk_app_set_file_processed). */
+/* The command-line file list: the program's arguments after its name, each one that names files
+ * ("*.txt", "notes.txt") replaced by the full paths of the files that it matches, sorted; the others as
+ * they were given. Built at start-up, freed at shut-down; GUI thread. FILE_SPEC is in zem/fsys.h. */
+
+/* The next entry of the list, once each, as a FILE_SPEC of the library's that the next call
+ * overwrites: name = the entry, type = up to 3 characters after its first "."; directory and creator
+ * empty. NULL after the last entry, and for an entry too long for the name (after an error box). */
+ZEM_API FILE_SPEC* zemk_app_get_file(void);
+
+/* Stores FALSE in *flag and the number of entries in *count, and gives that number. */
+ZEM_API int32_t zemk_app_get_files_count(int16_t* flag, int32_t* count);
+
+/* Does nothing: an entry needs no marking. */
+ZEM_API void zemk_app_set_file_processed(void);
 
 ZEM_EXTERN_C_END
 

@@ -55,7 +55,8 @@ ZEM_API void zemk_pict_unlock(PICTURE picture);
 
 /* A new picture made from block, which is size bytes long (as zemk_pict_lock gave it; 0 when the caller
  * does not know). When rect is not NULL it is set to {0, 0, cy, cx}. 0 when header, table or bits reach
- * beyond a given size, or when the bitmap cannot be made (reported). The block stays the caller's. Destroy the picture with zemk_pict_destroy. */
+ * beyond a given size, or when the bitmap cannot be made (reported). The block stays the caller's. Destroy
+ * the picture with zemk_pict_destroy. */
 ZEM_API PICTURE zemk_pict_create(const PICT_BLOCK* block, uint32_t size, ZEM_RECT* rect);
 
 /* Destroys picture (0 is ignored). When a picture is still locked, the error box "Picture still locked."

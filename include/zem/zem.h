@@ -2,8 +2,8 @@
 #ifndef ZEM_ZEM_H
 #define ZEM_ZEM_H
 
-#include "zem/base.h"
 #include "zem/app.h"
+#include "zem/base.h"
 #include "zem/cb.h"
 #include "zem/ctl.h"
 #include "zem/dlg.h"
@@ -19,6 +19,7 @@
 #include "zem/pict.h"
 #include "zem/pmap.h"
 #include "zem/print.h"
+#include "zem/res.h"
 #include "zem/sbar.h"
 #include "zem/scr.h"
 #include "zem/timer.h"

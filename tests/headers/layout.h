@@ -6,6 +6,7 @@
 
 #include "zem/app.h"
 #include "zem/dlg.h"
+#include "zem/res.h"
 #include "zem/win.h"
 
 #ifdef __cplusplus
@@ -74,3 +75,11 @@ LAYOUT(callbacks_order, offsetof(APP_CALLBACKS, create_tx_def) == 0 &&
 
 /* Attribute values and application data carry pointers and handles. */
 LAYOUT(picture_holds_handle, sizeof(PICTURE) == POINTER_SIZE);
+
+/* Definition items and menu items: the 36 and 24 bytes of 32-bit pointers, in their field order. */
+LAYOUT(win_def_order, offsetof(WIN_DEF, wtype) == 0 && offsetof(WIN_DEF, rect) == 4 &&
+                          offsetof(WIN_DEF, title) == (ILP32 ? 12 : 16) &&
+                          offsetof(WIN_DEF, units) == offsetof(WIN_DEF, title) + POINTER_SIZE);
+LAYOUT(win_def_size, !ILP32 || sizeof(WIN_DEF) == 36);
+LAYOUT(menu_item_order, offsetof(MENU_ITEM, tag) == 0 && offsetof(MENU_ITEM, text) == POINTER_SIZE);
+LAYOUT(menu_item_size, !ILP32 || sizeof(MENU_ITEM) == 24);

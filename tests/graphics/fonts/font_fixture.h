@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/base/memory.h"
 #include "core/base/scope.h"
+#include "core/errors/errors.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
 #include "zem/errmsg.h"
@@ -16,11 +18,9 @@
 #include "zem/mem.h"
 #include "zem/vobj.h"
 
-// Window records and platform fonts, until the window system and the kernel font unit are in place.
+// Window records, until the window system is in place.
 WINDOW interim_window_create(WIN_TYPE type, WINDOW parent);
 void interim_window_destroy(WINDOW window);
-FATTRS* interim_fattrs_new(const char* face);
-const char* interim_fattrs_face(const FATTRS* fattrs);
 
 namespace zem::testing {
 
@@ -37,10 +37,13 @@ inline std::ostream& operator<<(std::ostream& out, const Reported& r) {
              << r.line << "}";
 }
 
-// Takes every report made while it lives, on its own thread.
+// Takes every report made while it lives, on its own thread, with the severity it was made with.
 class ReportLog {
  public:
-  ReportLog() { frame_.push(&ReportLog::take, reinterpret_cast<intptr_t>(this)); }
+  ReportLog() {
+    errmsg_activate();
+    frame_.push(&ReportLog::take, reinterpret_cast<intptr_t>(this));
+  }
   const std::vector<Reported>& all() const { return reports_; }
   bool empty() const { return reports_.empty(); }
   void clear() { reports_.clear(); }
@@ -88,10 +91,13 @@ struct Window {
 // Gives font a platform font, as the matching does.
 inline void give_platform_font(ZEM_FONT* font, const char* face) {
   font_kernel_free_fattrs(font);
-  font->kernel->fattrs = interim_fattrs_new(face);
+  FATTRS* a = allocate_zeroed<FATTRS>().release();
+  a->usRecordLength = sizeof *a;
+  std::strncpy(a->szFacename, face, sizeof a->szFacename - 1);
+  font->kernel->fattrs = a;
 }
 inline const char* platform_face(const ZEM_FONT* font) {
-  return font->kernel->fattrs ? interim_fattrs_face(font->kernel->fattrs) : nullptr;
+  return font->kernel->fattrs ? font->kernel->fattrs->szFacename : nullptr;
 }
 
 // Every test starts with an empty cache of four slots, no font-map table and no font mapper.
