@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/graphics/fonts/font_fixture.h"
@@ -73,6 +74,19 @@ TEST(StringIds, DefinedIdsAreFoundAndSkipped) {
   idmap_define(n + 10, "define: before");
   EXPECT_EQ(log.all(), (std::vector<Reported>{{3, 0x630000, "vidmap", 452}, {3, 0x630000, "vidmap", 484}}));
   EXPECT_STREQ(idmap_get_str(n + 2), "define: chosen");
+}
+
+// The GUI thread and the print thread intern families and descriptors at the same time.
+TEST(StringIds, GivesTwoThreadsTheSameIdForTheSameStringThread) {
+  const auto intern = [](std::vector<uint16_t>* ids) {
+    for (int i = 0; i < 500; ++i) ids->push_back(idmap_get_id(("shared " + std::to_string(i)).c_str()));
+  };
+  std::vector<uint16_t> mine, theirs;
+  std::thread other(intern, &theirs);
+  intern(&mine);
+  other.join();
+  EXPECT_EQ(mine, theirs);
+  for (int i = 0; i < 500; ++i) EXPECT_EQ(idmap_get_str(mine[i]), "shared " + std::to_string(i));
 }
 
 // Interns strings until the ids run out; exits with 0 when that was reported and gave no id.
