@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "core/base/memory.h"
-#include "core/base/scope.h"
-#include "core/errors/errors.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
+#include "tests/core/report_probe.h"
 #include "zem/errmsg.h"
 #include "zem/font.h"
 #include "zem/mem.h"
@@ -24,40 +23,8 @@ void interim_window_destroy(WINDOW window);
 
 namespace zem::testing {
 
-struct Reported {
-  int32_t severity;
-  uint32_t id;
-  std::string unit;
-  int line;
-  bool operator==(const Reported&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Reported& r) {
-  return out << "{" << r.severity << ", 0x" << std::hex << r.id << std::dec << ", " << r.unit << ", "
-             << r.line << "}";
-}
-
-// Takes every report made while it lives, on its own thread, with the severity it was made with.
-class ReportLog {
- public:
-  ReportLog() {
-    errmsg_activate();
-    frame_.push(&ReportLog::take, reinterpret_cast<intptr_t>(this));
-  }
-  const std::vector<Reported>& all() const { return reports_; }
-  bool empty() const { return reports_.empty(); }
-  void clear() { reports_.clear(); }
-
- private:
-  static BOOLEAN take(ZEM_ERRMSG* msg, intptr_t self) {
-    reinterpret_cast<ReportLog*>(self)->reports_.push_back(
-        {zemv_errmsg_get_sev_id(msg), zemv_errmsg_get_msg_id(msg), zemv_errmsg_get_code_file(msg),
-         zemv_errmsg_get_code_line(msg)});
-    return TRUE;
-  }
-  ErrorFrame frame_;
-  std::vector<Reported> reports_;
-};
+using ReportLog = test::ReportProbe;
+using Reported = test::SeenReport;
 
 // A descriptor that names one font exactly, and one that leaves every field open.
 inline std::string exact_desc(const std::string& face) {
