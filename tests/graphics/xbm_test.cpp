@@ -45,8 +45,7 @@ TEST(XbmReader, SetBitsAreBlackAndTheLowestBitIsLeftmost) {
 
 TEST(XbmReader, AcceptedSpellings) {
   const char* texts[] = {
-      "#define a_width 9\n#define a_height 1\n#define a_x_hot 1\n#define a_y_hot 0\nstatic char a_bits[] = "
-      "{0x01,0x01};",
+      "#define a_width 9\n#define a_height 1\n#define a_x_hot 1\n#define a_y_hot 0\n{0x01,0x01};",
       "# define a_width 9\n#  define a_height\t1\nstatic unsigned char a_bits[] = {\n0X01,\n0x1\n};\n",
       "#define a_width 9\n#define a_height 1\n#pragma something\nchar a[] = {\n0x01, 0x01};",
       "#define a_width 9\n#define a_height 1\nstatic char a_bits[] = { 0xaB01 , 0x01 }",
