@@ -149,9 +149,20 @@ void load_source_colours(IMGXFER_STATE& state) {
   if (count) std::copy(table, table + count, state.source_colours);
 }
 
-// Runs of 32-bit pixels that keep the destination's fourth byte; the compiler vectorises the loop.
+// Runs of 32-bit pixels that keep the destination's fourth byte, four pixels at a time.
 void merge_words(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n, uint32_t mask) {
-  for (int32_t k = 0; k < n; ++k) {
+  using Words = uint32_t __attribute__((vector_size(16)));
+  const Words keep = {~mask, ~mask, ~mask, ~mask};
+  const Words take = ~keep;
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    Words from, to;
+    std::memcpy(&from, s + 4 * k, sizeof from);
+    std::memcpy(&to, d + 4 * k, sizeof to);
+    to = (to & keep) | (from & take);
+    std::memcpy(d + 4 * k, &to, sizeof to);
+  }
+  for (; k < n; ++k) {
     uint32_t from, to;
     std::memcpy(&from, s + 4 * k, 4);
     std::memcpy(&to, d + 4 * k, 4);

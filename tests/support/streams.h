@@ -32,7 +32,7 @@ class BytesIn {
     auto* self = static_cast<BytesIn*>(zemv_iostr_get_context(s));
     self->largest_ = std::max(self->largest_, n);
     const size_t k = std::min<size_t>(n, self->bytes_.size() - self->at_);
-    std::memcpy(buf, self->bytes_.data() + self->at_, k);
+    if (k) std::memcpy(buf, self->bytes_.data() + self->at_, k);
     self->at_ += k;
     return static_cast<int16_t>(k);
   }
