@@ -166,7 +166,7 @@ bool LineReader::next() {
       return any;
     }
     any = true;
-    length_ += static_cast<size_t>(got);
+    length_ += std::min<size_t>(static_cast<size_t>(got), kPiece - 1);
     // A full piece: the line may go on.
     if (got < kPiece - 1) return true;
   }

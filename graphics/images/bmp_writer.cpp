@@ -1,4 +1,5 @@
 // The BMP writer: an uncompressed bottom-up file with the info header.
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/memory.h"
@@ -76,7 +77,7 @@ BOOLEAN zemv_image_write_winbmp(ZEM_IMAGE* image, ZEM_IOSTR* stream) {
       bits = 1, n = 2;
       break;
     case IMAGE_FMT_INDEXED8:
-      n = image->ncolors;
+      n = std::clamp<int32_t>(image->ncolors, 0, CTABLE_MAX_COLORS);
       bits = n == 2 ? 1 : n <= 16 ? 4 : 8;
       break;
     default:

@@ -1,4 +1,5 @@
 // The XBM reader: the C text of an X bitmap, two or four defines and an array of bytes.
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/report.h"
@@ -56,9 +57,9 @@ class XbmText {
       len_ = pos_ = 0;
       return false;
     }
-    len_ = got;
+    len_ = std::min<int>(got, kBuffer - 1);
     // A piece shorter than the buffer ends its line.
-    if (got < kBuffer - 1) line_[len_++] = '\n';
+    if (len_ < kBuffer - 1) line_[len_++] = '\n';
     pos_ = 0;
     return true;
   }

@@ -290,6 +290,16 @@ TEST(BmpWriter, RowsArePaddedWithZeros) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 62, b.end()), (std::vector<uint8_t>{0xE0, 0, 0, 0}));
 }
 
+TEST(BmpWriter, AColourCountBeyondTheTableWritesTheWholeTable) {
+  Image image = make_image(IMAGE_FMT_INDEXED8, 2, 1);
+  image->ncolors = 1000;
+  test::BytesOut out;
+  ASSERT_TRUE(zemv_image_write_winbmp(image.get(), out.get()));
+  EXPECT_EQ(get32(out.bytes(), 46), 256u);
+  EXPECT_EQ(get16(out.bytes(), 28), 8);
+  EXPECT_EQ(out.bytes().size(), 54u + 4 * 256 + 4);
+}
+
 TEST(BmpWriter, AnyShortWriteFails) {
   Image image = make_image(IMAGE_FMT_INDEXED8, 10, 2);
   for (size_t room : {0, 10, 54, 61, 62, 69}) {
