@@ -159,4 +159,4 @@ void zemv_debug_printf_va(const char* format, ...) {
 }
 
 // TODO: interim: the memory display shows more than 256 colours.
-int32_t zemk_vobj_get_attr(WINDOW, int32_t id) { return id == ATTR_COLOR_CLASS ? 5 : 0; }
+intptr_t zemk_vobj_get_attr(WINDOW, int32_t id) { return id == ATTR_COLOR_CLASS ? 5 : 0; }

@@ -287,7 +287,7 @@ bool choose_colour(const char* p, const char* end, int32_t colour_class, ZEM_COL
 }
 
 bool xpm_read_colours(XpmLines& lines, XPM_READ_CTX& ctx) {
-  const int32_t colour_class = zemk_vobj_get_attr(nullptr, ATTR_COLOR_CLASS);
+  const auto colour_class = static_cast<int32_t>(zemk_vobj_get_attr(nullptr, ATTR_COLOR_CLASS));
   ctx.key_table.clear();
   for (int16_t i = 0; i < ctx.colour_count; ++i) {
     Text line;

@@ -11,7 +11,7 @@ ZEM_EXTERN_C_BEGIN
 
 /* The value of kernel attribute id; object is NULL except for the attributes computed from an object.
  * An unknown id is reported and gives 0. GUI thread. */
-ZEM_API int32_t zemk_vobj_get_attr(WINDOW object, int32_t id);
+ZEM_API intptr_t zemk_vobj_get_attr(WINDOW object, int32_t id);
 
 ZEM_EXTERN_C_END
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "graphics/images/transfer.h"
@@ -345,6 +346,38 @@ TEST(Transfer, ChannelDestinationsKeepTheirFourthByte) {
   const ZEM_RECT r = {0, 0, 1, 4};
   imgxfer_transfer(&r, &r, &r, &d.desc, &r, &r, &s.desc);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(d.bytes[4 * x], 0x77) << x;
+}
+
+}  // namespace
+
+namespace {
+
+// Rounds of transfers through a colour table of the seed's own; gives the indexes of every round.
+std::vector<uint8_t> rounds_of_transfers(int seed) {
+  std::vector<uint8_t> out;
+  for (int round = 0; round < 40; ++round) {
+    const int w = 20 + (seed + round) % 30;
+    Image s = make_image(IMAGE_FMT_RGB32, w, 9, [seed, round](int x, int y) {
+      return ZEM_COLOR(seed << 16 | (((x * 9 + y + round) << 4) & 0xFFFF));
+    });
+    Image d = make_image(IMAGE_FMT_INDEXED8, w, 9);
+    zemv_image_set_ncolors(d.get(), 256);
+    for (int i = 0; i < 256; ++i)
+      zemv_image_set_clut(d.get(), int16_t(i), ZEM_COLOR(seed << 16 | i * 0x0101));
+    transfer(d, s, {0, 0, 9, int16_t(w)}, {0, 0, 9, int16_t(w)});
+    out.insert(out.end(), d->pixels, d->pixels + 9 * d->stride);
+  }
+  return out;
+}
+
+TEST(Transfer, ThreadsTransferAtOnceWithTheirOwnState) {
+  const std::vector<uint8_t> want1 = rounds_of_transfers(0x40), want2 = rounds_of_transfers(0x80);
+  std::vector<uint8_t> got1, got2;
+  std::thread one([&] { got1 = rounds_of_transfers(0x40); }), two([&] { got2 = rounds_of_transfers(0x80); });
+  one.join();
+  two.join();
+  EXPECT_EQ(got1, want1);
+  EXPECT_EQ(got2, want2);
 }
 
 }  // namespace
