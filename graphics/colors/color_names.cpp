@@ -516,7 +516,7 @@ const COLOR_NAME_ENTRY* find(const char* name) {
 }  // namespace
 
 BOOLEAN color_name_lookup(const char* name, int16_t* red, int16_t* green, int16_t* blue) {
-  char key[kNameRoom];
+  char key[kNameRoom] = {};
   if (!normalise(name, key)) {
     zemv_debug_printf_va("Named color '%s' not found.\n", name);
     return FALSE;

@@ -154,7 +154,7 @@ void bmp_read_rows4(const BMP_READ_CTX& ctx, const uint8_t* bits, uint8_t* row) 
 void bmp_read_rows24(const BMP_READ_CTX& ctx, const uint8_t* bits, uint8_t* row) {
   auto* pixels = reinterpret_cast<ZEM_COLOR*>(row);
   for (int32_t x = 0; x < ctx.width; ++x) {
-    const uint8_t* p = bits + 3 * x;
+    const uint8_t* p = bits + ptrdiff_t{3} * x;
     pixels[x] = ZEM_COLOR{p[2]} << 16 | ZEM_COLOR{p[1]} << 8 | p[0];
   }
 }

@@ -34,6 +34,7 @@ class HeaderWriter {
 };
 
 void pack_indexes(const uint8_t* indexes, int32_t width, int32_t bits, uint8_t* out) {
+  if (bits <= 0 || bits > 8) return;
   const int32_t per_byte = 8 / bits;
   const auto mask = static_cast<uint8_t>((1 << bits) - 1);
   for (int32_t x = 0; x < width; ++x) {
@@ -49,10 +50,11 @@ void fill_row(ZEM_IMAGE* image, int32_t y, int32_t bits, uint8_t* out, int32_t r
   if (image->format == IMAGE_FMT_RGB32) {
     for (int32_t x = 0; x < w; ++x) {
       ZEM_COLOR c;
-      std::memcpy(&c, row + 4 * x, 4);
-      out[3 * x] = static_cast<uint8_t>(c);
-      out[3 * x + 1] = static_cast<uint8_t>(c >> 8);
-      out[3 * x + 2] = static_cast<uint8_t>(c >> 16);
+      std::memcpy(&c, row + ptrdiff_t{4} * x, 4);
+      uint8_t* p = out + ptrdiff_t{3} * x;
+      p[0] = static_cast<uint8_t>(c);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c >> 16);
     }
   } else if (image->format == IMAGE_FMT_MONO1) {
     const int32_t used = (w + 7) / 8;

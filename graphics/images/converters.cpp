@@ -14,6 +14,7 @@ struct Rgb {
 
 template <class T>
 const T* table_word(const IMGXFER_DESC& desc, int word) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a descriptor's words carry its tables.
   return reinterpret_cast<const T*>(desc.word[word - 1]);
 }
 
@@ -150,11 +151,11 @@ void load_source_colours(IMGXFER_STATE& state) {
 }
 
 // Runs of 32-bit pixels that keep the destination's fourth byte, four pixels at a time.
-void merge_words(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n, uint32_t mask) {
+void merge_words(uint8_t* __restrict d, const uint8_t* __restrict s, ptrdiff_t n, uint32_t mask) {
   using Words = uint32_t __attribute__((vector_size(16)));
   const Words keep = {~mask, ~mask, ~mask, ~mask};
   const Words take = ~keep;
-  int32_t k = 0;
+  ptrdiff_t k = 0;
   for (; k + 4 <= n; k += 4) {
     Words from, to;
     std::memcpy(&from, s + 4 * k, sizeof from);
@@ -267,7 +268,7 @@ struct Convert {
             std::memmove(d, s, static_cast<size_t>(n) * 3);
             return;
           }
-          if (s + 4 * n <= d || d + 4 * n <= s) {
+          if (s + ptrdiff_t{4} * n <= d || d + ptrdiff_t{4} * n <= s) {
             merge_words(d, s, n, w.channel_mask);
             return;
           }

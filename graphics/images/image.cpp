@@ -44,7 +44,7 @@ void put(ZEM_IMAGE* image, int32_t x, uint8_t* row, ZEM_COLOR colour, uint8_t in
       row[x] = index;
       break;
     case IMAGE_FMT_RGB32:
-      std::memcpy(row + 4 * x, &colour, 4);
+      std::memcpy(row + ptrdiff_t{4} * x, &colour, 4);
       break;
     case IMAGE_FMT_MONO1: {
       const auto bit = static_cast<uint8_t>(0x80 >> (x & 7));
@@ -172,7 +172,7 @@ ZEM_COLOR zemv_image_get_pixel(ZEM_IMAGE* image, int16_t x, int16_t y) {
       return image->clut[row[x]];
     case IMAGE_FMT_RGB32: {
       ZEM_COLOR c;
-      std::memcpy(&c, row + 4 * x, 4);
+      std::memcpy(&c, row + ptrdiff_t{4} * x, 4);
       return c;
     }
     case IMAGE_FMT_MONO1:

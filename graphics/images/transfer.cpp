@@ -355,6 +355,7 @@ CTABLE_MAP_HANDLE* imgxfer_map_if_large(const IMGXFER_SIDE& source, const IMGXFE
                              std::abs(destination.rect.right - destination.rect.left));
   const int64_t h = std::abs(destination.rect.bottom - destination.rect.top);
   if (w * h <= XFER_MAP_THRESHOLD) return nullptr;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a descriptor's words carry its colour table.
   return ctable_map_acquire(reinterpret_cast<const ZEM_COLOR*>(destination.desc.word[3]),
                             static_cast<int32_t>(destination.desc.word[2]), 0);
 }

@@ -43,19 +43,20 @@ class KeyTable {
  public:
   void clear() { std::fill(std::begin(slot_), std::end(slot_), int16_t{-1}); }
   void add(const char* keys, int chars, int16_t colour) {
-    for (int i = hash(keys + colour * kMaxCharsPerPixel, chars);; i = (i + 1) % kKeySlots) {
+    for (int i = hash(keys + ptrdiff_t{colour} * kMaxCharsPerPixel, chars);; i = (i + 1) % kKeySlots) {
       if (slot_[i] < 0) {
         slot_[i] = colour;
         return;
       }
-      if (std::memcmp(keys + slot_[i] * kMaxCharsPerPixel, keys + colour * kMaxCharsPerPixel, chars) == 0)
+      if (std::memcmp(keys + ptrdiff_t{slot_[i]} * kMaxCharsPerPixel,
+                      keys + ptrdiff_t{colour} * kMaxCharsPerPixel, chars) == 0)
         return;
     }
   }
   int16_t xpm_find_key(const char* keys, int chars, const char* key) const {
     for (int i = hash(key, chars);; i = (i + 1) % kKeySlots) {
       if (slot_[i] < 0) return -1;
-      if (std::memcmp(keys + slot_[i] * kMaxCharsPerPixel, key, chars) == 0) return slot_[i];
+      if (std::memcmp(keys + ptrdiff_t{slot_[i]} * kMaxCharsPerPixel, key, chars) == 0) return slot_[i];
     }
   }
 
@@ -227,7 +228,7 @@ int32_t xpm_hex_scale(const char* digits, size_t n) {
   for (size_t i = 0; i < n; ++i)
     v = v << 4 | static_cast<uint64_t>(is_digit(digits[i]) ? digits[i] - '0' : digits[i] - 'a' + 10);
   const double m = std::ldexp(1.0, static_cast<int>(4 * n)) - 1;
-  return static_cast<int32_t>(255.0 * static_cast<double>(v) / m + 0.5);
+  return static_cast<int32_t>(std::lround(255.0 * static_cast<double>(v) / m));
 }
 
 bool xpm_parse_colour(Text text, ZEM_COLOR* colour) {
