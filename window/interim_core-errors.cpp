@@ -20,6 +20,7 @@ InterimAttribute interim_attributes[] = {
     {ATTR_MEM_FAIL_HOOK, 0},
     {ATTR_ERRMSG_NO_DEFER, 0},
     {ATTR_ERRMSG_HOOK, 0},
+    {ATTR_COLOR_CLASS, 5},  // a display of more than 256 colours
 };
 
 InterimAttribute* find_attribute(int32_t id) {  // TODO: interim
