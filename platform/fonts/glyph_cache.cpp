@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
-#include FT_STROKER_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -47,16 +46,18 @@ Strike::Strike(const StrikeKey& key, std::unique_ptr<Face> face) : key_(key), fa
   const FT_Size_Metrics& m = f->size->metrics;
   const int em = std::max(1, round26(key.em_height));
   bold_extra_ = (key.style & style::kBold) ? std::max(1, em / 24) : 0;
+  // An outline stands one pixel outside the glyph on either side.
+  extra_advance_ = bold_extra_ + ((key.style & style::kOutline) ? 2 : 0);
   metrics_.em_height = em;
   metrics_.ascender = ceil26(m.ascender);
   metrics_.descender = std::max(0, ceil26(-m.descender));
   metrics_.internal_leading = std::max(0, metrics_.ascender + metrics_.descender - em);
   metrics_.external_leading = std::max(0, round26(m.height) - metrics_.ascender - metrics_.descender);
-  metrics_.max_width = round26(FT_MulFix(f->max_advance_width, m.x_scale)) + bold_extra_;
+  metrics_.max_width = round26(FT_MulFix(f->max_advance_width, m.x_scale)) + extra_advance_;
   metrics_.fixed_pitch = FT_IS_FIXED_WIDTH(f);
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
   if (os2 && os2->xAvgCharWidth > 0) {
-    metrics_.average_width = round26(FT_MulFix(os2->xAvgCharWidth, m.x_scale)) + bold_extra_;
+    metrics_.average_width = round26(FT_MulFix(os2->xAvgCharWidth, m.x_scale)) + extra_advance_;
   } else {
     metrics_.average_width = std::max(1, metrics_.max_width * 2 / 3);
   }
@@ -83,6 +84,61 @@ int Strike::text_width(std::string_view cp850) const {
   return width;
 }
 
+namespace {
+
+// A rendered glyph that owns its pixels: one byte a pixel, rows from the top.
+struct Coverage {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::unique_ptr<uint8_t[]> pixels;
+
+  uint8_t at(int x, int y) const {  // relative to the pen, y upward
+    const int cx = x - left, cy = top - y;
+    return cx >= 0 && cx < width && cy >= 0 && cy < height ? pixels[static_cast<size_t>(cy) * width + cx] : 0;
+  }
+};
+
+// Renders a copy of an outline glyph, grown by a number of 1/64 pixels on every side.
+bool render(FT_Glyph source, bool smooth, FT_Pos grow, Coverage& out) {
+  FT_Glyph glyph = nullptr;
+  if (FT_Glyph_Copy(source, &glyph) != 0) return false;
+  if (grow && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Emboldening keeps the lower left in place; the shift centres the grown glyph on the glyph.
+    FT_Outline* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+    FT_Outline_EmboldenXY(outline, 2 * grow, 2 * grow);
+    FT_Outline_Translate(outline, -grow, -grow);
+  }
+  bool ok = FT_Glyph_To_Bitmap(&glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO, nullptr, 1) == 0;
+  if (ok) {
+    const FT_BitmapGlyph bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    const FT_Bitmap& b = bitmap->bitmap;
+    out = {bitmap->left, bitmap->top, static_cast<int>(b.width), static_cast<int>(b.rows), nullptr};
+    out.pixels.reset(new (std::nothrow) uint8_t[std::max<size_t>(1, size_t{b.width} * b.rows)]);
+    ok = out.pixels != nullptr;
+    for (int y = 0; ok && y < out.height; ++y) {
+      const uint8_t* src = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+      uint8_t* dst = out.pixels.get() + static_cast<size_t>(y) * out.width;
+      for (int x = 0; x < out.width; ++x) {
+        dst[x] = b.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1) * 255 : src[x];
+      }
+    }
+  }
+  FT_Done_Glyph(glyph);
+  return ok;
+}
+
+// The ring that lies within a pixel outside the glyph's edge: the grown glyph less the glyph.
+void hollow(Coverage& outer, const Coverage& inner) {
+  for (int y = 0; y < outer.height; ++y) {
+    for (int x = 0; x < outer.width; ++x) {
+      uint8_t& v = outer.pixels[static_cast<size_t>(y) * outer.width + x];
+      const int rest = v - inner.at(outer.left + x, outer.top - y);
+      v = static_cast<uint8_t>(std::max(0, rest));
+    }
+  }
+}
+
+}  // namespace
+
 void Strike::make(uint8_t ch, Part part) const {
   std::lock_guard lock(mutex_);
   Slot& s = slots_[ch];
@@ -92,60 +148,30 @@ void Strike::make(uint8_t ch, Part part) const {
   const bool smooth = part != kMono;
   // The advance is the smoothed glyph's, for both kinds, so that text measures the same however drawn.
   const FT_Int32 flags = FT_LOAD_NO_BITMAP | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-  uint8_t done = part;
+  FT_Glyph glyph = nullptr;
   if (FT_Load_Glyph(f, index, flags) == 0) {
-    if (smooth) s.advance = round26(f->glyph->advance.x) + (f->glyph->advance.x ? bold_extra_ : 0);
-    if (part != kAdvance) {
-      FT_Glyph glyph = nullptr;
-      if (FT_Get_Glyph(f->glyph, &glyph) == 0) {
-        if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-          FT_Outline* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
-          if (key_.style & style::kItalic) {
-            const FT_Matrix shear{0x10000, 0x3400, 0, 0x10000};  // leans by a fifth
-            FT_Outline_Transform(outline, &shear);
-          }
-          if (bold_extra_) FT_Outline_EmboldenXY(outline, bold_extra_ * 64, 0);
-          if (key_.style & style::kOutline) {
-            FT_Stroker stroker = nullptr;
-            if (FT_Stroker_New(cache().library, &stroker) == 0) {
-              FT_Stroker_Set(stroker, std::max<FT_Fixed>(32, metrics_.em_height * 2),
-                             FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-              FT_Glyph_Stroke(&glyph, stroker, 1);
-              FT_Stroker_Done(stroker);
-            }
-          }
-        }
-        if (FT_Glyph_To_Bitmap(&glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO, nullptr, 1) ==
-            0) {
-          const FT_BitmapGlyph bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
-          const FT_Bitmap& b = bitmap->bitmap;
-          Glyph& g = smooth ? s.smooth : s.mono;
-          auto& pixels = smooth ? s.smooth_pixels : s.mono_pixels;
-          g.left = bitmap->left;
-          g.top = bitmap->top;
-          g.width = static_cast<int>(b.width);
-          g.height = static_cast<int>(b.rows);
-          pixels.reset(new (std::nothrow) uint8_t[std::max<size_t>(1, size_t{b.width} * b.rows)]);
-          if (!pixels) {
-            g.width = g.height = 0;
-          }
-          for (int y = 0; pixels && y < g.height; ++y) {
-            const uint8_t* src = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
-            uint8_t* dst = pixels.get() + static_cast<size_t>(y) * g.width;
-            for (int x = 0; x < g.width; ++x) {
-              dst[x] =
-                  b.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1) * 255 : src[x];
-            }
-          }
-          g.pixels = pixels.get();
-        }
-        FT_Done_Glyph(glyph);
-      }
-    }
+    if (smooth) s.advance = round26(f->glyph->advance.x) + (f->glyph->advance.x ? extra_advance_ : 0);
+    if (part != kAdvance && FT_Get_Glyph(f->glyph, &glyph) != 0) glyph = nullptr;
   }
+  if (glyph && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+    if (key_.style & style::kItalic) {
+      const FT_Matrix shear{0x10000, 0x3400, 0, 0x10000};  // leans by a fifth
+      FT_Outline_Transform(outline, &shear);
+    }
+    if (bold_extra_) FT_Outline_EmboldenXY(outline, bold_extra_ * 64, 0);
+  }
+  Coverage c;
+  if (glyph && render(glyph, smooth, (key_.style & style::kOutline) ? 64 : 0, c)) {
+    Coverage inner;
+    if ((key_.style & style::kOutline) && render(glyph, smooth, 0, inner)) hollow(c, inner);
+    Glyph& g = smooth ? s.smooth : s.mono;
+    g = {c.left, c.top, c.width, c.height, c.pixels.get()};
+    (smooth ? s.smooth_pixels : s.mono_pixels) = std::move(c.pixels);
+  }
+  if (glyph) FT_Done_Glyph(glyph);
   // A glyph that cannot be loaded stays empty, with no advance, and is not tried again.
-  if (smooth) done |= kAdvance;
-  s.ready.fetch_or(done, std::memory_order_release);
+  s.ready.fetch_or(smooth ? part | kAdvance : part, std::memory_order_release);
 }
 
 Strike* find_strike(const StrikeKey& wanted) {

@@ -95,7 +95,8 @@ class Strike {
 
   StrikeKey key_;
   Metrics metrics_;
-  int bold_extra_ = 0;  // pixels that synthesised bold adds to each advance
+  int bold_extra_ = 0;     // pixels by which synthesised bold widens each glyph
+  int extra_advance_ = 0;  // pixels that synthesised styles add to each advance
   std::unique_ptr<Face> face_;
   mutable std::mutex mutex_;  // guards the face while a glyph is made
   mutable Slot slots_[256];

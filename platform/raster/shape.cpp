@@ -124,10 +124,13 @@ class AngleOf {
 };
 
 // Outline pixels one by one, for those drawn only in part: by angle, or by a style along the way.
+// Pixels in the gaps of a style take the shape's fill, if it has one, so that a filled shape is whole.
 template <class Rows>
 void outline_pixels(Surface& surface, const Rect& box, const Rows& rows, const Paint& paint,
-                    const Angles& angles, LineStyle* style) {
+                    const Angles& angles, LineStyle* style, const Paint* fill = nullptr) {
   SpanFiller filler(surface, paint);
+  const Paint none = Paint::solid(0, Mix::LeaveAlone);
+  SpanFiller gap(surface, fill ? *fill : none);
   const AngleOf angle_of(box);
   // Steps along the outline, as far as the angle tells it: the perimeter shared out by angle.
   const double a = box.width() / 2.0, b = box.height() / 2.0;
@@ -144,7 +147,10 @@ void outline_pixels(Surface& surface, const Rect& box, const Rows& rows, const P
           LineStyle s = *style;
           s.advance(static_cast<int64_t>((angles.all() ? t : std::fmod(t - angles.start + 360, 360.0)) / 360 *
                                          perimeter));
-          if (!s.on()) continue;
+          if (!s.on()) {
+            gap.pixel(x, y);
+            continue;
+          }
         }
         filler.pixel(x, y);
       }
@@ -167,7 +173,7 @@ void draw_rows(Surface& surface, const Rect& box, const Rows& rows, const ShapeP
   }
   if (!paint.outline) return;
   if (styled) {
-    outline_pixels(surface, box, rows, *paint.outline, Angles{}, paint.style);
+    outline_pixels(surface, box, rows, *paint.outline, Angles{}, paint.style, paint.fill);
     return;
   }
   SpanFiller line(surface, *paint.outline);

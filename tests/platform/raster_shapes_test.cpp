@@ -168,6 +168,18 @@ std::vector<ShapeCase> shape_cases() {
          path.move_to(10, 10), path.line_to(90, 50), path.line_to(20, 60);
          stroke_path(s, path, 5, LineEnd::Flat, LineJoin::Bevel, p);
        }},
+      {"dashed filled box",
+       {10, 12, 47, 40},
+       [](Surface& s, const Paint& p) {
+         LineStyle dashed = LineStyle::of(LineType::ShortDash);
+         draw_box(s, {10, 12, 47, 40}, 0, 0, {&p, &p, &dashed});
+       }},
+      {"dotted filled ellipse",
+       {9, 9, 58, 40},
+       [](Surface& s, const Paint& p) {
+         LineStyle dotted = LineStyle::of(LineType::Dot);
+         draw_ellipse(s, {9, 9, 58, 40}, {&p, &p, &dotted});
+       }},
       {"pattern fill",
        {10, 12, 47, 40},
        [](Surface& s, const Paint& p) {
@@ -192,9 +204,16 @@ class Shapes : public testing::TestWithParam<ShapeCase> {
   Surface surface_;
 };
 
-TEST_P(Shapes, FillsExactlyItsBox) {
+std::vector<ShapeCase> boxed_cases() {
+  std::vector<ShapeCase> cases = shape_cases();
+  std::erase_if(cases, [](const ShapeCase& c) { return c.extent.empty(); });
+  return cases;
+}
+
+using BoxedShapes = Shapes;
+
+TEST_P(BoxedShapes, FillExactlyTheirBox) {
   const ShapeCase& c = GetParam();
-  if (c.extent.empty()) GTEST_SKIP() << "no box to reach";
   fill_all(surface_, 0xFFFFFF);
   c.draw(surface_, Paint::solid(0x000000));
   const Rect e = extent_of(surface_, 0xFFFFFF);
@@ -251,13 +270,16 @@ TEST_P(Shapes, ClipHolds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Raster, Shapes, testing::ValuesIn(shape_cases()), [](const auto& info) {
+std::string case_name(const testing::TestParamInfo<ShapeCase>& info) {
   std::string name = info.param.name;
   for (char& ch : name) {
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
   }
   return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, Shapes, testing::ValuesIn(shape_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Raster, BoxedShapes, testing::ValuesIn(boxed_cases()), case_name);
 
 TEST(RasterEllipse, IsSymmetricAboutBothAxes) {
   for (const Rect box : {Rect{0, 0, 100, 60}, Rect{0, 0, 7, 7}, Rect{0, 0, 8, 5}, Rect{0, 0, 33, 80}}) {
