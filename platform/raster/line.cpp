@@ -20,6 +20,25 @@ constexpr Runs kStyles[] = {
     {LineType::Alternate, {1, 1}},
 };
 
+// A solid line walked by pointer: a step along the major axis and, where the error term says, one along
+// the minor, taken without a branch.
+template <bool kOverwrite>
+void solid_walk(Surface& surface, const LineWalk& w, const Ink ink) {
+  const ptrdiff_t stride = surface.stride() / 4;
+  const ptrdiff_t major_step = w.x_major ? w.smaj : w.smaj * stride;
+  const ptrdiff_t minor_step = w.x_major ? w.smin * stride : w.smin;
+  uint32_t* p = surface.row(w.y()) + w.x();
+  const int64_t M2 = 2 * w.M, m2 = 2 * w.m;
+  int64_t err = w.err - M2;  // kept below zero between minor steps
+  for (int64_t n = w.hi - w.lo + 1; n > 0; --n) {
+    *p = kOverwrite ? ink.flip : ink(*p);
+    err += m2;
+    const int64_t step = ~(err >> 63);  // all ones when err >= 0
+    p += major_step + (minor_step & step);
+    err -= M2 & step;
+  }
+}
+
 }  // namespace
 
 LineStyle LineStyle::of(LineType type) {
@@ -52,12 +71,23 @@ void draw_line(Surface& surface, Point a, Point b, const Paint& paint, LineStyle
   back.mix = paint.back_mix;
   SpanFiller on(surface, fore), off(surface, back);
   const bool solid = style.solid(), gaps = !solid && !off.idle();
+  if (solid) {
+    if (on.idle()) return;
+    const Ink ink = on.ink();
+    for (const pixman_box32_t& box : surface.clip_boxes()) {
+      LineWalk w;
+      if (!w.begin(a, b, last, Rect{box.x1, box.y1, box.x2, box.y2})) continue;
+      if (ink.overwrites()) {
+        solid_walk<true>(surface, w, ink);
+      } else {
+        solid_walk<false>(surface, w, ink);
+      }
+    }
+    style.advance(steps);
+    return;
+  }
   for (const pixman_box32_t& box : surface.clip_boxes()) {
     walk_line(a, b, last, Rect{box.x1, box.y1, box.x2, box.y2}, [&](int x, int y, int64_t i) {
-      if (solid) {
-        on.plot(x, y);
-        return;
-      }
       LineStyle s = style;
       s.advance(i);
       if (s.on()) {

@@ -1,6 +1,11 @@
 #include "platform/raster/paint.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pm::raster {
 namespace {
@@ -31,6 +36,17 @@ constexpr Pattern kPatterns[] = {
     {{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}},  // diagonal hatch
 };
 constexpr Pattern kBlank{};
+
+// n pixels of one colour, at the speed of memory: four pixels a store once the run is long enough.
+void fill_pixels(uint32_t* p, int n, uint32_t colour) {
+#if defined(__SSE2__)
+  if (n >= 8) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+#endif
+  for (; n > 0; --n) *p++ = colour;
+}
 
 }  // namespace
 
@@ -64,7 +80,7 @@ SpanFiller::SpanFiller(Surface& surface, const Paint& paint)
 void SpanFiller::paint_row(uint32_t* row, int y, int x0, int x1) const {
   if (!pattern_) {
     if (fore_.overwrites()) {
-      std::fill(row + x0, row + x1, fore_.flip);
+      fill_pixels(row + x0, x1 - x0, fore_.flip);
     } else {
       const Ink ink = fore_;
       for (int x = x0; x < x1; ++x) row[x] = ink(row[x]);
@@ -103,6 +119,14 @@ void fill_rect(Surface& surface, const Rect& r, const Paint& paint) {
   SpanFiller filler(surface, paint);
   const Rect c = intersect(r, surface.clip_extents());
   if (c.empty() || filler.idle()) return;
+  if (filler.solid_colour()) {
+    for (const pixman_box32_t& box : surface.clip_boxes()) {
+      const Rect part = intersect(c, Rect{box.x1, box.y1, box.x2, box.y2});
+      if (part.empty()) continue;
+      for (int y = part.y0; y < part.y1; ++y) fill_pixels(surface.row(y) + part.x0, part.width(), *filler.solid_colour());
+    }
+    return;
+  }
   for (int y = c.y0; y < c.y1; ++y) filler.span(y, c.x0, c.x1);
 }
 

@@ -73,6 +73,10 @@ class SpanFiller {
   // Nothing would change: the paint leaves every pixel alone.
   bool idle() const { return idle_; }
   Surface& surface() { return surface_; }
+  // The colour that every pixel becomes, when the paint simply overwrites; null otherwise.
+  const uint32_t* solid_colour() const { return !pattern_ && fore_.overwrites() ? &fore_.flip : nullptr; }
+  // The change made to a pixel, when the paint has no pattern.
+  const Ink& ink() const { return fore_; }
 
  private:
   void paint_row(uint32_t* row, int y, int x0, int x1) const;

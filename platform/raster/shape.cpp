@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pm::raster {
 namespace {
@@ -159,10 +160,30 @@ void outline_pixels(Surface& surface, const Rect& box, const Rows& rows, const P
   if (style) style->advance(static_cast<int64_t>(angles.sweep / 360 * perimeter));
 }
 
+// The rows of a shape from y0 - 1 to y1, worked out once: filling and outlining each read them three
+// times. The memory is kept per thread and only grows.
 template <class Rows>
-void draw_rows(Surface& surface, const Rect& box, const Rows& rows, const ShapePaint& paint) {
+class CachedRows {
+ public:
+  CachedRows(const Rows& rows, int y0, int y1) : y0_(y0 - 1) {
+    thread_local std::vector<Row> memory;
+    const size_t n = static_cast<size_t>(y1 - y0 + 2);
+    if (memory.size() < n) memory.resize(n);
+    rows_ = memory.data();
+    for (int y = y0 - 1; y <= y1; ++y) rows_[y - y0_] = rows(y);
+  }
+  Row operator()(int y) const { return rows_[y - y0_]; }
+
+ private:
+  int y0_;
+  Row* rows_;
+};
+
+template <class Rows>
+void draw_rows(Surface& surface, const Rect& box, const Rows& shape, const ShapePaint& paint) {
   const Rect c = intersect(box, surface.clip_extents());
   if (c.empty()) return;
+  const CachedRows<Rows> rows(shape, c.y0, c.y1);
   const bool styled = paint.outline && paint.style && !paint.style->solid();
   if (paint.fill) {
     SpanFiller fill(surface, *paint.fill);
