@@ -70,7 +70,8 @@ int main() {
     std::printf("%s\t%.4f\t%.4f\t%.2f\n", name, seconds, reference, seconds / reference);
   };
   row("fill", measure([&] {
-        for (const Rectangle& q : rects) fill_rect(surface, {q.x, q.y, q.x + 100, q.y + 100}, Paint::solid(q.colour));
+        for (const Rectangle& q : rects)
+          fill_rect(surface, {q.x, q.y, q.x + 100, q.y + 100}, Paint::solid(q.colour));
       }));
 
   std::vector<Point> ends;
@@ -98,7 +99,8 @@ int main() {
       }));
 
   const auto& list = pm::fonts::FontList::instance();
-  const pm::fonts::Strike* strike = pm::fonts::find_strike({list.find_family("Liberation Sans"), 0, 10 * 96 * 64 / 72, 0});
+  const pm::fonts::Strike* strike =
+      pm::fonts::find_strike({list.find_family("Liberation Sans"), 0, 10 * 96 * 64 / 72, 0});
   if (strike) {
     struct Line {
       int x, y;

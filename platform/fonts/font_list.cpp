@@ -65,6 +65,14 @@ bool same(std::string_view a, const char* b) {
 }  // namespace
 
 FontList::FontList() {
+  try {
+    build();
+  } catch (const std::bad_alloc&) {
+    faces_.clear();  // no fonts rather than an exception out of the platform
+  }
+}
+
+void FontList::build() {
   if (!FcInit()) return;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

@@ -40,6 +40,8 @@ class FontList {
   FontList();
 
  private:
+  void build();
+
   std::vector<FaceInfo> faces_;
 };
 

@@ -199,7 +199,13 @@ Strike* find_strike(const StrikeKey& wanted) {
     return nullptr;
   }
   Strike* strike = new (std::nothrow) Strike(key, std::move(holder));
-  if (strike) c.strikes.push_back(strike);
+  if (!strike) return nullptr;
+  try {
+    c.strikes.push_back(strike);
+  } catch (const std::bad_alloc&) {
+    delete strike;
+    return nullptr;
+  }
   return strike;
 }
 

@@ -4,15 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/raster/scratch.h"
+
 namespace pm::raster {
 namespace {
 
 thread_local std::vector<uint32_t> t_row;
 
-uint32_t* row_buffer(size_t n) {
-  if (t_row.size() < n) t_row.resize(n);
-  return t_row.data();
-}
+uint32_t* row_buffer(size_t n) { return grow(t_row, n); }
 
 // Reads pixels x0 <= x < x1 of row y (from the top) of bits as 0x00RRGGBB.
 void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
@@ -127,6 +126,7 @@ class Blitter {
       return;
     }
     uint32_t* src = row_buffer(static_cast<size_t>(sb - sa + 1));
+    if (!src) return;
     if (rop_uses_source(how_.rop)) fetch(sy, sa, sb + 1, src);
     const uint8_t bits = pattern_ ? pattern_->rows[(y - origin_.y) & 7] : 0xFF;
     for (int x = x0; x < x1; ++x) {

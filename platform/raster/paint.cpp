@@ -123,7 +123,8 @@ void fill_rect(Surface& surface, const Rect& r, const Paint& paint) {
     for (const pixman_box32_t& box : surface.clip_boxes()) {
       const Rect part = intersect(c, Rect{box.x1, box.y1, box.x2, box.y2});
       if (part.empty()) continue;
-      for (int y = part.y0; y < part.y1; ++y) fill_pixels(surface.row(y) + part.x0, part.width(), *filler.solid_colour());
+      for (int y = part.y0; y < part.y1; ++y)
+        fill_pixels(surface.row(y) + part.x0, part.width(), *filler.solid_colour());
     }
     return;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/raster/line_walk.h"
+#include "platform/raster/scratch.h"
 
 namespace pm::raster {
 namespace {
@@ -22,8 +23,7 @@ class Mask {
     area_ = r;
     stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A1, r.width());
     const size_t bytes = static_cast<size_t>(stride_) * r.height();
-    if (r.empty() || stride_ <= 0) return false;
-    if (bits_.size() < bytes) bits_.resize(bytes);
+    if (r.empty() || stride_ <= 0 || !grow(bits_, bytes)) return false;
     std::memset(bits_.data(), 0, bytes);
     return true;
   }
@@ -130,9 +130,12 @@ void mark_edges(const Path& path) {
 }  // namespace
 
 void Path::move_to(double x, double y) {
-  figures_.push_back({points_.size(), 0, false});
-  points_.push_back({x, y});
-  figures_.back().count = 1;
+  try {
+    points_.push_back({x, y});
+    figures_.push_back({points_.size() - 1, 1, false});
+  } catch (const std::bad_alloc&) {
+    failed_ = true;
+  }
 }
 
 void Path::line_to(double x, double y) {
@@ -140,8 +143,12 @@ void Path::line_to(double x, double y) {
     move_to(x, y);
     return;
   }
-  points_.push_back({x, y});
-  ++figures_.back().count;
+  try {
+    points_.push_back({x, y});
+    ++figures_.back().count;
+  } catch (const std::bad_alloc&) {
+    failed_ = true;
+  }
 }
 
 void Path::close() {
@@ -171,7 +178,7 @@ void Path::arc(const Rect& box, double start, double sweep) {
 }
 
 void fill_path(Surface& surface, const Path& path, FillRule rule, const Paint& paint) {
-  if (path.empty()) return;
+  if (path.empty() || path.failed()) return;
   const Rect area = intersect(path_bounds(path, 1), surface.clip_extents());
   if (!t_mask.begin(area)) return;
   render(path, area, [rule](cairo_t* cr) {
@@ -185,7 +192,7 @@ void fill_path(Surface& surface, const Path& path, FillRule rule, const Paint& p
 
 void stroke_path(Surface& surface, const Path& path, double width, LineEnd end, LineJoin join,
                  const Paint& paint) {
-  if (path.empty()) return;
+  if (path.empty() || path.failed()) return;
   const double margin = width * (join == LineJoin::Mitre ? 6 : 1) + 2;
   const Rect area = intersect(path_bounds(path, margin), surface.clip_extents());
   if (!t_mask.begin(area)) return;

@@ -18,8 +18,10 @@ enum class LineJoin { Bevel, Round, Mitre };
 // their memory, so a path held by its owner allocates nothing once it has grown.
 class Path {
  public:
-  void clear() { points_.clear(), figures_.clear(); }
+  void clear() { points_.clear(), figures_.clear(), failed_ = false; }
   bool empty() const { return points_.empty(); }
+  // Memory ran short while the path was made: it is not drawn.
+  bool failed() const { return failed_; }
   void move_to(double x, double y);
   void line_to(double x, double y);
   void close();
@@ -41,6 +43,7 @@ class Path {
  private:
   std::vector<Vertex> points_;
   std::vector<Figure> figures_;
+  bool failed_ = false;
 };
 
 // The inside of the path and its outline, as thin lines would draw them.

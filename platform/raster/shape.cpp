@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/raster/scratch.h"
+
 namespace pm::raster {
 namespace {
 
@@ -167,11 +169,10 @@ class CachedRows {
  public:
   CachedRows(const Rows& rows, int y0, int y1) : y0_(y0 - 1) {
     thread_local std::vector<Row> memory;
-    const size_t n = static_cast<size_t>(y1 - y0 + 2);
-    if (memory.size() < n) memory.resize(n);
-    rows_ = memory.data();
-    for (int y = y0 - 1; y <= y1; ++y) rows_[y - y0_] = rows(y);
+    rows_ = grow(memory, static_cast<size_t>(y1 - y0 + 2));
+    for (int y = y0 - 1; rows_ && y <= y1; ++y) rows_[y - y0_] = rows(y);
   }
+  explicit operator bool() const { return rows_ != nullptr; }
   Row operator()(int y) const { return rows_[y - y0_]; }
 
  private:
@@ -184,6 +185,7 @@ void draw_rows(Surface& surface, const Rect& box, const Rows& shape, const Shape
   const Rect c = intersect(box, surface.clip_extents());
   if (c.empty()) return;
   const CachedRows<Rows> rows(shape, c.y0, c.y1);
+  if (!rows) return;
   const bool styled = paint.outline && paint.style && !paint.style->solid();
   if (paint.fill) {
     SpanFiller fill(surface, *paint.fill);
