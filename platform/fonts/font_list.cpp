@@ -72,8 +72,14 @@ FontList::FontList() {
   }
 }
 
+// The one list keeps fontconfig's configuration for the life of the process and closes it at the end.
+FontList::~FontList() {
+  if (initialised_) FcFini();
+}
+
 void FontList::build() {
   if (!FcInit()) return;
+  initialised_ = true;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, FC_WEIGHT,

@@ -36,13 +36,16 @@ class FontList {
   // A face by its name (without regard to case), or -1.
   int find_face(std::string_view face) const;
 
-  // Builds the list from fontconfig; public for tests that build a second one.
-  FontList();
+  ~FontList();
+  FontList(const FontList&) = delete;
+  FontList& operator=(const FontList&) = delete;
 
  private:
+  FontList();
   void build();
 
   std::vector<FaceInfo> faces_;
+  bool initialised_ = false;
 };
 
 }  // namespace pm::fonts

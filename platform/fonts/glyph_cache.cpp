@@ -23,6 +23,17 @@ struct Cache {
   std::mutex mutex;
   FT_Library library = nullptr;
   std::vector<Strike*> strikes;
+
+  // Frees every strike and then the library. Faces are destroyed under the lock, as they are made.
+  void clear() {
+    std::lock_guard lock(mutex);
+    for (Strike* s : strikes) delete s;
+    strikes.clear();
+    if (library) FT_Done_FreeType(library);
+    library = nullptr;
+  }
+  // At the end of the process, when nothing draws any more.
+  ~Cache() { clear(); }
 };
 
 Cache& cache() {
@@ -209,18 +220,6 @@ Strike* find_strike(const StrikeKey& wanted) {
   return strike;
 }
 
-void release_strikes() {
-  Cache& c = cache();
-  std::vector<Strike*> strikes;
-  {
-    std::lock_guard lock(c.mutex);
-    strikes.swap(c.strikes);
-  }
-  // Faces are destroyed under the lock, as they are created.
-  std::lock_guard lock(c.mutex);
-  for (Strike* s : strikes) delete s;
-  if (c.library) FT_Done_FreeType(c.library);
-  c.library = nullptr;
-}
+void release_strikes() { cache().clear(); }
 
 }  // namespace pm::fonts
