@@ -75,6 +75,7 @@ int main() {
       }));
 
   std::vector<Point> ends;
+  ends.reserve(200000);
   r = Random{};
   for (int i = 0; i < 200000; ++i) ends.push_back({r(800), r(600)});
   row("line", measure([&] {

@@ -170,7 +170,7 @@ void Strike::make(uint8_t ch, Part part) const {
       const FT_Matrix shear{0x10000, 0x3400, 0, 0x10000};  // leans by a fifth
       FT_Outline_Transform(outline, &shear);
     }
-    if (bold_extra_) FT_Outline_EmboldenXY(outline, bold_extra_ * 64, 0);
+    if (bold_extra_) FT_Outline_EmboldenXY(outline, FT_Pos{bold_extra_} * 64, 0);
   }
   Coverage c;
   if (glyph && render(glyph, smooth, (key_.style & style::kOutline) ? 64 : 0, c)) {

@@ -31,7 +31,7 @@ void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
       break;
     case 24:
       for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = row + 3 * x;
+        const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
         *out++ = p[0] | (p[1] << 8) | (p[2] << 16);
       }
       break;
@@ -125,7 +125,7 @@ class Blitter {
       fetch(sy, sa, sb + 1, dst + t0);
       return;
     }
-    uint32_t* src = row_buffer(static_cast<size_t>(sb - sa + 1));
+    uint32_t* src = row_buffer(static_cast<size_t>(sb) - sa + 1);
     if (!src) return;
     if (rop_uses_source(how_.rop)) fetch(sy, sa, sb + 1, src);
     const uint8_t bits = pattern_ ? pattern_->rows[(y - origin_.y) & 7] : 0xFF;
@@ -179,7 +179,7 @@ int nearest_colour(const uint32_t* colours, int count, uint32_t colour) {
     const int dr = static_cast<int>((colours[i] >> 16) & 255) - static_cast<int>((colour >> 16) & 255);
     const int dg = static_cast<int>((colours[i] >> 8) & 255) - static_cast<int>((colour >> 8) & 255);
     const int db = static_cast<int>(colours[i] & 255) - static_cast<int>(colour & 255);
-    const int64_t d = static_cast<int64_t>(dr) * dr + dg * dg + db * db;
+    const int64_t d = int64_t{dr} * dr + int64_t{dg} * dg + int64_t{db} * db;
     if (d < best_distance) best = i, best_distance = d;
     if (d == 0) break;
   }
@@ -218,7 +218,8 @@ bool read_bits(const Surface& source, const Rect& from, const Bits& target) {
           row[x] = static_cast<uint8_t>(index);
           break;
         case 24:
-          row[3 * x] = c & 255, row[3 * x + 1] = (c >> 8) & 255, row[3 * x + 2] = (c >> 16) & 255;
+          row[3 * ptrdiff_t{x}] = c & 255, row[3 * ptrdiff_t{x} + 1] = (c >> 8) & 255;
+          row[3 * ptrdiff_t{x} + 2] = (c >> 16) & 255;
           break;
         default:
           std::memcpy(row + 4 * static_cast<ptrdiff_t>(x), &c, 4);

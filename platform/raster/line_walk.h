@@ -62,8 +62,9 @@ struct LineWalk {
     }
     if (lo > hi) return false;
     const Wide start = 2 * static_cast<Wide>(lo) * m + M;
-    minor = minor0 + smin * static_cast<int64_t>(M ? start / (2 * M) : 0);
-    err = M ? static_cast<int64_t>(start % (2 * M)) : 0;
+    const Wide M2 = 2 * static_cast<Wide>(M);
+    minor = minor0 + smin * static_cast<int64_t>(M ? start / M2 : 0);
+    err = M ? static_cast<int64_t>(start % M2) : 0;
     major = major0 + smaj * lo;
     return true;
   }

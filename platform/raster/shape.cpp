@@ -169,7 +169,7 @@ class CachedRows {
  public:
   CachedRows(const Rows& rows, int y0, int y1) : y0_(y0 - 1) {
     thread_local std::vector<Row> memory;
-    rows_ = grow(memory, static_cast<size_t>(y1 - y0 + 2));
+    rows_ = grow(memory, static_cast<size_t>(y1) - y0 + 2);
     for (int y = y0 - 1; rows_ && y <= y1; ++y) rows_[y - y0_] = rows(y);
   }
   explicit operator bool() const { return rows_ != nullptr; }
