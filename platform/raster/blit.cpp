@@ -172,6 +172,32 @@ void blit(Surface& target, const Rect& to, const Blit& how) {
   blitter.run([](int, int, int, uint32_t*) {}, nullptr);
 }
 
+Pattern pattern_from_bits(const Bits& bits) {
+  Pattern p = pattern_of(PatternSymbol::Solid);
+  if (!valid_bits(bits)) return p;
+  uint32_t row[8];
+  for (int y = 0; y < 8; ++y) {
+    const int sy = y % bits.height;
+    if (bits.bit_count == 1) {
+      const uint8_t* data =
+          bits.data + static_cast<ptrdiff_t>(bits.bottom_up ? bits.height - 1 - sy : sy) * bits.stride;
+      uint8_t v = 0;
+      for (int x = 0; x < 8; ++x)
+        v |= ((data[(x % bits.width) >> 3] >> (7 - ((x % bits.width) & 7))) & 1) << (7 - x);
+      p.rows[y] = v;
+      continue;
+    }
+    fetch_bits(bits, sy, 0, std::min(bits.width, 8), row);
+    uint8_t v = 0;
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t c = row[x % std::min(bits.width, 8)];
+      if (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 384) v |= 0x80 >> x;
+    }
+    p.rows[y] = v;
+  }
+  return p;
+}
+
 int nearest_colour(const uint32_t* colours, int count, uint32_t colour) {
   int best = 0;
   int64_t best_distance = INT64_MAX;

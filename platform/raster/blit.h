@@ -52,6 +52,11 @@ void blit(Surface& target, const Rect& to, const Blit& how);
 // the rectangle or have no colour table where they need one.
 bool read_bits(const Surface& source, const Rect& from, const Bits& target);
 
+// The pattern of a bitmap's top-left 8 × 8 pixels (a smaller bitmap repeats): a pixel sets its bit when
+// it is index 1 of a one-bit bitmap, or, at other depths, when it is darker than middle grey, so that
+// the dark parts take the foreground colour. An invalid bitmap gives the solid pattern.
+Pattern pattern_from_bits(const Bits& bits);
+
 // The index of the colour of the table nearest to a colour (by the sum of the squared differences of
 // the channels); 0 for an empty table.
 int nearest_colour(const uint32_t* colours, int count, uint32_t colour);

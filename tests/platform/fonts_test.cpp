@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/fonts/code_page.h"
 #include "platform/fonts/font_list.h"
@@ -177,6 +179,30 @@ TEST(Text, UnderlineAndStrikeoutSpanTheAdvance) {
   EXPECT_EQ(s.pixel(4, 16 + m.underline_position), 0xFFFFFFu);
   EXPECT_EQ(s.pixel(4, 16 - m.strikeout_position), 0xFFFFFFu);
   EXPECT_EQ(s.pixel(4, 16), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Threads that draw with a strike whose glyphs nobody has made yet make each glyph once and draw alike.
+TEST(TextThreads, DrawTheSameWithGlyphsMadeOnFirstUse) {
+  const Strike* strike = find_strike({face_of("Liberation Serif", true), 0, 21 * 64, style::kUnderline});
+  ASSERT_NE(strike, nullptr);
+  const std::string text = "Threads \x81\x84\x94 share one strike";
+  Surface surfaces[4];
+  std::vector<std::thread> threads;
+  for (Surface& s : surfaces) {
+    ASSERT_TRUE(s.allocate(300, 30));
+    threads.emplace_back([&s, strike, &text] {
+      for (int i = 0; i < 20; ++i)
+        pm::raster::draw_text(s, *strike, {2, 22}, text, 0xFFFFFF, i % 2 ? Mix::Xor : Mix::Overpaint);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const Surface& s : surfaces) EXPECT_TRUE(same_pixels(s, surfaces[0]));
+  EXPECT_GT(count_of(surfaces[0], 0), 0);
+  EXPECT_GT(count_of(surfaces[0], 0xFFFFFF), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/raster/blit.h"
 #include "platform/raster/paint.h"
@@ -120,6 +121,23 @@ TEST(RasterPattern, PatternedBlitTakesPatternColours) {
   EXPECT_EQ(s.pixel(1, 0), 0u);
   EXPECT_EQ(s.pixel(0, 1), 0u);
   EXPECT_EQ(s.pixel(1, 1), 0xFFFFFFu);
+}
+
+TEST(RasterPattern, ComesFromTheTopLeftOfABitmap) {
+  // A one-bit 4 × 2 bitmap, bottom row first as bitmaps keep them: rows 1000 and 0110.
+  uint8_t mono[8] = {0x60, 0, 0, 0, 0x80, 0, 0, 0};
+  const Pattern a = pattern_from_bits({4, 2, 1, 4, mono, true});
+  EXPECT_EQ(a.rows[0], 0x88);  // the bitmap repeats across and down
+  EXPECT_EQ(a.rows[1], 0x66);
+  EXPECT_EQ(a.rows[2], 0x88);
+  // At other depths the dark pixels are set.
+  const uint32_t grey[4] = {0x101010, 0xF0F0F0, 0xF0F0F0, 0x404040};
+  uint8_t bytes[16];
+  std::memcpy(bytes, grey, sizeof grey);
+  const Pattern b = pattern_from_bits({2, 2, 32, 8, bytes});
+  EXPECT_EQ(b.rows[0], 0xAA);
+  EXPECT_EQ(b.rows[1], 0x55);
+  EXPECT_EQ(pattern_from_bits({}).rows[3], 0xFF);
 }
 
 }  // namespace
