@@ -53,13 +53,13 @@ bool valid_bits(const Bits& b) {
 
 // Where each target column or row reads the source: nearest pixel, mirrored on request.
 struct Axis {
-  int to0, to_n, from0, from_n;
+  int64_t to0, to_n, from0, from_n;
   bool flip;
   int source(int t) const {
-    int i = t - to0;
+    int64_t i = t - to0;
     if (flip) i = to_n - 1 - i;
-    return from0 +
-           static_cast<int>((static_cast<int64_t>(2 * i + 1) * from_n) / (2 * static_cast<int64_t>(to_n)));
+    const auto offset = (static_cast<__int128>(2 * i + 1) * from_n) / (2 * static_cast<__int128>(to_n));
+    return static_cast<int>(from0 + static_cast<int64_t>(offset));
   }
 };
 
@@ -120,7 +120,7 @@ class Blitter {
     uint32_t* dst = target_.row(y);
     const bool one_to_one = x_.from_n == x_.to_n && !x_.flip;
     if (how_.rop == rops::kSrcCopy && one_to_one) {
-      const int shift = x_.from0 - x_.to0;
+      const auto shift = static_cast<int>(x_.from0 - x_.to0);
       const int t0 = sa - shift;
       fetch(sy, sa, sb + 1, dst + t0);
       return;

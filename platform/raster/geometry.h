@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pm::raster {
 
@@ -18,8 +19,9 @@ struct Rect {
   int y1 = 0;
 
   bool empty() const { return x1 <= x0 || y1 <= y0; }
-  int width() const { return x1 - x0; }
-  int height() const { return y1 - y0; }
+  // Wide, since a shape may reach far beyond the surface on both sides.
+  int64_t width() const { return int64_t{x1} - x0; }
+  int64_t height() const { return int64_t{y1} - y0; }
   bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 

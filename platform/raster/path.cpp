@@ -127,6 +127,119 @@ void mark_edges(const Path& path) {
   }
 }
 
+// Cairo holds coordinates in 24.8 fixed point. A path that reaches further from the area drawn than this
+// is first cut down to a box around the area; what lies inside the box is drawn as before.
+constexpr double kFar = 1 << 20;
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+bool reaches_far(const Path& path, const Rect& area) {
+  return std::any_of(path.points().begin(), path.points().end(), [&](const Path::Vertex& v) {
+    return std::abs(v.x - area.x0) > kFar || std::abs(v.y - area.y0) > kFar;
+  });
+}
+
+// Each figure cut to the box as an area (a polygon clipped edge by edge), for filling.
+void cut_area(const Path& path, const Box& box, Path& out) {
+  thread_local std::vector<Path::Vertex> a, b;
+  const auto points = path.points();
+  for (const Path::Figure& f : path.figures()) {
+    a.assign(points.begin() + static_cast<ptrdiff_t>(f.first),
+             points.begin() + static_cast<ptrdiff_t>(f.first + f.count));
+    for (int edge = 0; edge < 4; ++edge) {
+      auto inside = [&](const Path::Vertex& v) {
+        switch (edge) {
+          case 0:
+            return v.x >= box.x0;
+          case 1:
+            return v.x <= box.x1;
+          case 2:
+            return v.y >= box.y0;
+          default:
+            return v.y <= box.y1;
+        }
+      };
+      auto cross = [&](const Path::Vertex& p, const Path::Vertex& q) {
+        const double t = edge < 2 ? ((edge ? box.x1 : box.x0) - p.x) / (q.x - p.x)
+                                  : ((edge == 3 ? box.y1 : box.y0) - p.y) / (q.y - p.y);
+        return Path::Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      };
+      b.clear();
+      for (size_t i = 0; i < a.size(); ++i) {
+        const Path::Vertex& p = a[i];
+        const Path::Vertex& q = a[(i + 1) % a.size()];
+        if (inside(p)) b.push_back(p);
+        if (inside(p) != inside(q)) b.push_back(cross(p, q));
+      }
+      a.swap(b);
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (i == 0) {
+        out.move_to(a[i].x, a[i].y);
+      } else {
+        out.line_to(a[i].x, a[i].y);
+      }
+    }
+    out.close();
+  }
+}
+
+// Each figure cut to the box as a line: the parts inside stay joined, a part that leaves the box ends
+// there and the next begins where the figure comes back.
+void cut_lines(const Path& path, const Box& box, Path& out) {
+  const auto points = path.points();
+  for (const Path::Figure& f : path.figures()) {
+    const size_t n = f.count + (f.closed ? 1 : 0);
+    bool open = false;
+    for (size_t i = 0; i + 1 < n; ++i) {
+      const Path::Vertex p = points[f.first + i], q = points[f.first + (i + 1) % f.count];
+      // Liang and Barsky: the part of the segment from p to q within the box.
+      double t0 = 0, t1 = 1;
+      const double dx = q.x - p.x, dy = q.y - p.y;
+      const double pk[4] = {-dx, dx, -dy, dy},
+                   qk[4] = {p.x - box.x0, box.x1 - p.x, p.y - box.y0, box.y1 - p.y};
+      bool visible = true;
+      for (int k = 0; k < 4 && visible; ++k) {
+        if (pk[k] == 0) {
+          visible = qk[k] >= 0;
+        } else if (const double t = qk[k] / pk[k]; pk[k] < 0) {
+          t0 = std::max(t0, t);
+        } else {
+          t1 = std::min(t1, t);
+        }
+      }
+      if (!visible || t0 > t1) {
+        open = false;
+        continue;
+      }
+      if (!open || t0 > 0) out.move_to(p.x + dx * t0, p.y + dy * t0);
+      out.line_to(p.x + dx * t1, p.y + dy * t1);
+      open = t1 == 1;
+    }
+  }
+}
+
+// The path itself, or, when it reaches far, its part near the area, made in scratch.
+const Path& near_part(const Path& path, const Rect& area, double margin, bool as_area, Path& scratch) {
+  if (!reaches_far(path, area)) return path;
+  const Box box{area.x0 - margin, area.y0 - margin, area.x1 + margin, area.y1 + margin};
+  scratch.clear();
+  try {
+    if (as_area) {
+      cut_area(path, box, scratch);
+    } else {
+      cut_lines(path, box, scratch);
+    }
+  } catch (const std::bad_alloc&) {
+    scratch.clear();  // nothing is drawn
+  }
+  return scratch;
+}
+
+thread_local Path t_near;
+
 }  // namespace
 
 void Path::move_to(double x, double y) {
@@ -181,11 +294,13 @@ void fill_path(Surface& surface, const Path& path, FillRule rule, const Paint& p
   if (path.empty() || path.failed()) return;
   const Rect area = intersect(path_bounds(path, 1), surface.clip_extents());
   if (!t_mask.begin(area)) return;
-  render(path, area, [rule](cairo_t* cr) {
+  const Path& near = near_part(path, area, 4, true, t_near);
+  if (near.empty() || near.failed()) return;
+  render(near, area, [rule](cairo_t* cr) {
     cairo_set_fill_rule(cr, rule == FillRule::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
   });
-  mark_edges(path);
+  mark_edges(near);
   SpanFiller filler(surface, paint);
   t_mask.fill(filler);
 }
@@ -196,7 +311,9 @@ void stroke_path(Surface& surface, const Path& path, double width, LineEnd end, 
   const double margin = width * (join == LineJoin::Mitre ? 6 : 1) + 2;
   const Rect area = intersect(path_bounds(path, margin), surface.clip_extents());
   if (!t_mask.begin(area)) return;
-  render(path, area, [&](cairo_t* cr) {
+  const Path& near = near_part(path, area, margin + 4, false, t_near);
+  if (near.empty() || near.failed()) return;
+  render(near, area, [&](cairo_t* cr) {
     cairo_set_line_width(cr, std::max(1.0, width));
     cairo_set_line_cap(cr, end == LineEnd::Round    ? CAIRO_LINE_CAP_ROUND
                            : end == LineEnd::Square ? CAIRO_LINE_CAP_SQUARE

@@ -23,23 +23,24 @@ class EllipseRows {
  public:
   explicit EllipseRows(const Rect& box)
       : box_(box),
-        c2x_(box.x0 + box.x1 - 1),
-        c2y_(box.y0 + box.y1 - 1),
-        a_(box.width() / 2.0 - 0.1),
-        b_(box.height() / 2.0 - 0.1) {}
+        c2x_(int64_t{box.x0} + box.x1 - 1),
+        c2y_(int64_t{box.y0} + box.y1 - 1),
+        a_(static_cast<double>(box.width()) / 2.0 - 0.1),
+        b_(static_cast<double>(box.height()) / 2.0 - 0.1) {}
 
   Row operator()(int y) const {
     if (y < box_.y0 || y >= box_.y1) return {1, 0};
-    const double dy = (2.0 * y - c2y_) / 2.0 / b_;
+    const double dy = (2.0 * y - static_cast<double>(c2y_)) / 2.0 / b_;
     const double hw = a_ * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-    int r = static_cast<int>(std::floor((c2x_ + 2.0 * hw) / 2.0));
-    r = std::clamp(r, (c2x_ + 1) / 2, box_.x1 - 1);
-    return {c2x_ - r, r};
+    auto r = static_cast<int64_t>(std::floor((static_cast<double>(c2x_) + 2.0 * hw) / 2.0));
+    // At least the middle pixel (or two); the shift halves rounding down, also below zero.
+    r = std::clamp<int64_t>(r, (c2x_ + 1) >> 1, box_.x1 - 1);
+    return {static_cast<int>(c2x_ - r), static_cast<int>(r)};
   }
 
  private:
   Rect box_;
-  int c2x_, c2y_;
+  int64_t c2x_, c2y_;
   double a_, b_;
 };
 
@@ -47,16 +48,16 @@ class BoxRows {
  public:
   BoxRows(const Rect& box, int cw, int ch)
       : box_(box),
-        cw_(std::min(cw, box.width())),
-        ch_(std::min(ch, box.height())),
+        cw_(static_cast<int>(std::min<int64_t>(cw, box.width()))),
+        ch_(static_cast<int>(std::min<int64_t>(ch, box.height()))),
         corner_({0, 0, cw_, ch_}) {
     if (cw_ < 2 || ch_ < 2) cw_ = ch_ = 0;
   }
 
   Row operator()(int y) const {
     if (y < box_.y0 || y >= box_.y1) return {1, 0};
-    const int k = std::min(y - box_.y0, box_.y1 - 1 - y);
-    const int inset = k < ch_ / 2 ? corner_(k).l : 0;
+    const int64_t k = std::min<int64_t>(int64_t{y} - box_.y0, int64_t{box_.y1} - 1 - y);
+    const int inset = k < ch_ / 2 ? corner_(static_cast<int>(k)).l : 0;
     return {box_.x0 + inset, box_.x1 - 1 - inset};
   }
 
@@ -112,18 +113,17 @@ struct Angles {
 class AngleOf {
  public:
   explicit AngleOf(const Rect& box)
-      : c2x_(box.x0 + box.x1 - 1),
-        c2y_(box.y0 + box.y1 - 1),
-        a_(std::max(1, box.width())),
-        b_(std::max(1, box.height())) {}
+      : c2x_(static_cast<double>(box.x0) + box.x1 - 1),
+        c2y_(static_cast<double>(box.y0) + box.y1 - 1),
+        a_(static_cast<double>(std::max<int64_t>(1, box.width()))),
+        b_(static_cast<double>(std::max<int64_t>(1, box.height()))) {}
   double operator()(int x, int y) const {
     const double t = std::atan2(-(2.0 * y - c2y_) / b_, (2.0 * x - c2x_) / a_) * 180.0 / kPi;
     return t < 0 ? t + 360 : t;
   }
 
  private:
-  int c2x_, c2y_;
-  double a_, b_;
+  double c2x_, c2y_, a_, b_;
 };
 
 // Outline pixels one by one, for those drawn only in part: by angle, or by a style along the way.
@@ -136,7 +136,7 @@ void outline_pixels(Surface& surface, const Rect& box, const Rows& rows, const P
   SpanFiller gap(surface, fill ? *fill : none);
   const AngleOf angle_of(box);
   // Steps along the outline, as far as the angle tells it: the perimeter shared out by angle.
-  const double a = box.width() / 2.0, b = box.height() / 2.0;
+  const double a = static_cast<double>(box.width()) / 2.0, b = static_cast<double>(box.height()) / 2.0;
   const double perimeter = kPi * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
   const Rect c = intersect(box, surface.clip_extents());
   for (int y = c.y0; y < c.y1; ++y) {
@@ -252,12 +252,14 @@ void fill_pie(Surface& surface, const Rect& box, double start, double sweep, con
 }
 
 Point arc_point(const Rect& box, double angle) {
-  const double cx = (box.x0 + box.x1 - 1) / 2.0, cy = (box.y0 + box.y1 - 1) / 2.0;
+  const double cx = (static_cast<double>(box.x0) + box.x1 - 1) / 2.0;
+  const double cy = (static_cast<double>(box.y0) + box.y1 - 1) / 2.0;
   if (box.empty()) return {static_cast<int>(std::floor(cx)), static_cast<int>(std::floor(cy))};
   const double t = angle * kPi / 180.0;
-  const double a = (box.width() - 1) / 2.0, b = (box.height() - 1) / 2.0;
-  return {static_cast<int>(std::lround(cx + a * std::cos(t))),
-          static_cast<int>(std::lround(cy - b * std::sin(t)))};
+  const double a = static_cast<double>(box.width() - 1) / 2.0,
+               b = static_cast<double>(box.height() - 1) / 2.0;
+  return {static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
+          static_cast<int>(std::floor(cy - b * std::sin(t) + 0.5))};
 }
 
 }  // namespace pm::raster

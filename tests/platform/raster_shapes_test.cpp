@@ -337,3 +337,76 @@ TEST(RasterPie, FillsOnlyItsSector) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shape drawn partly off the surface, above and left of it, shows what the same shape drawn whole and
+// then moved would show: nothing in the engine rounds differently below zero.
+TEST(RasterShapes, LookTheSameWhereverTheyLie) {
+  const Rect box{0, 0, 57, 38};
+  const std::function<void(Surface&, const Rect&)> shapes[] = {
+      [](Surface& s, const Rect& r) {
+        const Paint p = Paint::solid(0xFFFFFF);
+        draw_ellipse(s, r, {&p, nullptr, nullptr});
+      },
+      [](Surface& s, const Rect& r) { draw_arc(s, r, 20, 250, Paint::solid(0xFFFFFF)); },
+      [](Surface& s, const Rect& r) { fill_pie(s, r, 100, 120, Paint::solid(0xFFFFFF)); },
+      [](Surface& s, const Rect& r) {
+        const Paint p = Paint::solid(0xFFFFFF);
+        draw_box(s, r, 21, 13, {nullptr, &p, nullptr});
+      },
+      [](Surface& s, const Rect& r) {
+        LineStyle style;
+        draw_line(s, arc_point(r, 10), arc_point(r, 200), Paint::solid(0xFFFFFF), style);
+      },
+  };
+  for (const auto& draw : shapes) {
+    for (const Point shift : {Point{-31, -17}, Point{-20, 5}, Point{-1000031, -2000017}}) {
+      Surface whole, moved;
+      ASSERT_TRUE(whole.allocate(57, 38));
+      ASSERT_TRUE(moved.allocate(57, 38));
+      draw(whole, box);
+      // Drawn at the shift and seen through a window onto it: the surface's origin is at the shift.
+      Surface far;
+      ASSERT_TRUE(far.allocate(57, 38));
+      draw(far, {box.x0 + shift.x, box.y0 + shift.y, box.x1 + shift.x, box.y1 + shift.y});
+      for (int y = 0; y < 38; ++y) {
+        for (int x = 0; x < 57; ++x) {
+          const int wx = x - shift.x, wy = y - shift.y;  // where that pixel lies in the whole drawing
+          ASSERT_EQ(far.pixel(x, y), whole.pixel(wx, wy))
+              << shift.x << "," << shift.y << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RasterPath, FarCoordinatesFillAndStrokeWhatCrossesTheSurface) {
+  Surface s;
+  ASSERT_TRUE(s.allocate(40, 30));
+  // Half the plane, below the diagonal y = x, from a triangle with corners billions of pixels away.
+  const Point half[] = {{-1000000000, -1000000000}, {1000000000, 1000000000}, {-1000000000, 1000000000}};
+  Path path;
+  path.add_polygon(half);
+  fill_path(s, path, FillRule::Alternate, Paint::solid(0xFFFFFF));
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (std::abs(x - y) > 1) {
+        ASSERT_EQ(s.pixel(x, y) != 0, y > x) << x << "," << y;
+      }
+    }
+  }
+  // A wide line across it, from far on the left to far on the right: five whole rows.
+  fill_all(s, 0);
+  path.clear();
+  path.move_to(-3000000000.0, 10), path.line_to(3000000000.0, 10);
+  stroke_path(s, path, 5, LineEnd::Flat, LineJoin::Bevel, Paint::solid(0xFFFFFF));
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(s.pixel(20, y) != 0, y >= 8 && y <= 12) << y;
+  EXPECT_EQ(count_of(s, 0xFFFFFF), 5 * 40);
+}
+
+}  // namespace
