@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "platform/raster/line_walk.h"
 #include "platform/raster/scratch.h"
@@ -13,7 +14,7 @@
 namespace pm::raster {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 // The one-bit mask of a path over the part of the clip it may touch, kept per thread and grown only.
 class Mask {

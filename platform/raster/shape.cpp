@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/raster/scratch.h"
@@ -9,7 +10,7 @@
 namespace pm::raster {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 // One span on each row of a shape: pixels l..r (inclusive); l > r on rows the shape does not cross.
 struct Row {

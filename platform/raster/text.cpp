@@ -58,7 +58,9 @@ int draw_text(Surface& surface, const fonts::Strike& strike, Point origin, std::
   const bool visible_rows = origin.y + m.descender + 1 >= clip.y0 && origin.y - m.ascender - 1 < clip.y1;
   for (char c : text) {
     const uint8_t ch = static_cast<uint8_t>(c);
-    if (visible_rows && x < clip.x1 && x + m.max_width * 2 + m.em_height >= clip.x0 && !ink.leaves_alone()) {
+    // Glyphs may reach an em beyond their advance (italics lean, accents overhang).
+    if (visible_rows && x - m.em_height < clip.x1 && x + m.max_width + m.em_height >= clip.x0 &&
+        !ink.leaves_alone()) {
       const fonts::Glyph& g = strike.glyph(ch, smooth);
       if (g.pixels && g.width) draw_glyph(surface, g, x + g.left, origin.y - g.top, colour, ink, smooth);
     }
