@@ -259,8 +259,20 @@ Point arc_point(const Rect& box, double angle) {
   const double t = angle * kPi / 180.0;
   const double a = static_cast<double>(box.width() - 1) / 2.0,
                b = static_cast<double>(box.height() - 1) / 2.0;
-  return {static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
-          static_cast<int>(std::floor(cy - b * std::sin(t) + 0.5))};
+  const Point p{static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
+                static_cast<int>(std::floor(cy - b * std::sin(t) + 0.5))};
+  // The outline pixel of that row nearest to the point, so that lines drawn to it meet the outline.
+  const EllipseRows rows(box);
+  Row spans[2];
+  const int n = outline_spans(rows, p.y, spans);
+  Point best = p;
+  int64_t best_distance = INT64_MAX;
+  for (int i = 0; i < n; ++i) {
+    const int x = std::clamp(p.x, spans[i].l, spans[i].r);
+    const int64_t d = std::abs(int64_t{x} - p.x);
+    if (d < best_distance) best = {x, p.y}, best_distance = d;
+  }
+  return best;
 }
 
 }  // namespace pm::raster

@@ -31,7 +31,7 @@ void draw_arc(Surface& surface, const Rect& box, double start, double sweep, con
               LineStyle* style = nullptr);
 // The inside of the ellipse between the two angles (the sector), without outline.
 void fill_pie(Surface& surface, const Rect& box, double start, double sweep, const Paint& paint);
-// The pixel of the ellipse's outline at an angle; the centre for an empty box.
+// The pixel of the ellipse's outline nearest to the angle; the centre for an empty box.
 Point arc_point(const Rect& box, double angle);
 
 }  // namespace pm::raster

@@ -326,6 +326,19 @@ TEST(RasterArc, RunsCounterClockwise) {
   EXPECT_EQ(arc_point(box, 90).y, 0);
 }
 
+TEST(RasterArc, PointsAtAnglesLieOnTheOutline) {
+  for (const Rect box : {Rect{0, 0, 41, 41}, Rect{0, 0, 100, 60}, Rect{0, 0, 9, 30}, Rect{0, 0, 4, 4}}) {
+    Surface s;
+    ASSERT_TRUE(s.allocate(box.x1, box.y1));
+    const Paint p = Paint::solid(0xFFFFFF);
+    draw_ellipse(s, box, {nullptr, &p, nullptr});
+    for (double angle = 0; angle < 360; angle += 7.5) {
+      const Point q = arc_point(box, angle);
+      EXPECT_EQ(s.pixel(q.x, q.y), 0xFFFFFFu) << box.x1 << "x" << box.y1 << " at " << angle;
+    }
+  }
+}
+
 TEST(RasterPie, FillsOnlyItsSector) {
   Surface s;
   ASSERT_TRUE(s.allocate(41, 41));
