@@ -64,16 +64,9 @@ void draw_line(Surface& surface, Point a, Point b, const Paint& paint, LineStyle
       std::max(std::llabs(static_cast<int64_t>(b.x) - a.x), std::llabs(static_cast<int64_t>(b.y) - a.y)) +
       (last ? 1 : 0);
   if (steps == 0) return;
-  Paint fore = paint;
-  fore.pattern = nullptr;
-  Paint back = fore;
-  back.fore = paint.back;
-  back.mix = paint.back_mix;
-  SpanFiller on(surface, fore), off(surface, back);
-  const bool solid = style.solid(), gaps = !solid && !off.idle();
-  if (solid) {
-    if (on.idle()) return;
-    const Ink ink = on.ink();
+  if (style.solid()) {
+    const Ink ink = Ink::of(paint.mix, paint.fore & 0xFFFFFF);
+    if (ink.leaves_alone()) return;
     for (const pixman_box32_t& box : surface.clip_boxes()) {
       LineWalk w;
       if (!w.begin(a, b, last, Rect{box.x1, box.y1, box.x2, box.y2})) continue;
@@ -86,6 +79,13 @@ void draw_line(Surface& surface, Point a, Point b, const Paint& paint, LineStyle
     style.advance(steps);
     return;
   }
+  Paint fore = paint;
+  fore.pattern = nullptr;
+  Paint back = fore;
+  back.fore = paint.back;
+  back.mix = paint.back_mix;
+  SpanFiller on(surface, fore), off(surface, back);
+  const bool gaps = !off.idle();
   for (const pixman_box32_t& box : surface.clip_boxes()) {
     walk_line(a, b, last, Rect{box.x1, box.y1, box.x2, box.y2}, [&](int x, int y, int64_t i) {
       LineStyle s = style;

@@ -106,8 +106,13 @@ struct Ink {
   uint32_t flip = 0;
 
   static constexpr Ink of(Rop rop, uint32_t p, uint32_t s) {
-    const uint32_t at0 = apply_rop(rop, p, s, 0);
-    const uint32_t at1 = apply_rop(rop, p, s, 0xFFFFFF);
+    // The result for each combination of P and S, where D is 0 and where it is 1.
+    auto when = [rop](int bit) { return 0u - ((rop >> bit) & 1u); };
+    auto pick = [&](int d) {
+      return ((p & s & when(6 + d)) | (p & ~s & when(4 + d)) | (~p & s & when(2 + d)) | (~p & ~s & when(d))) &
+             0xFFFFFF;
+    };
+    const uint32_t at0 = pick(0), at1 = pick(1);
     return {at0 ^ at1, at0};
   }
   static constexpr Ink of(Mix mix, uint32_t colour) { return of(rop_of(mix), 0, colour); }
