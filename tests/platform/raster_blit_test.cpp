@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/raster/blit.h"
+#include "platform/raster/line.h"
 #include "tests/platform/raster_support.h"
 
 namespace {
@@ -144,6 +145,40 @@ TEST(RasterBlit, ReadsBitsBackAtEveryDepth) {
   EXPECT_FALSE(read_bits(s, {0, 0, 4, 3}, {5, 3, 8, 8, back.data()}));
   EXPECT_FALSE(read_bits(s, {0, 0, 5, 3}, {5, 3, 8, 8, back.data()}));
   EXPECT_FALSE(read_bits(s, {2, 0, 7, 3}, {5, 3, 8, 8, back.data(), false, kTable, 16}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RasterSurface, BorrowedMemoryKeepsItsStrideAndClip) {
+  // Rows of 10 pixels in rows of 16: the 6 pixels past each row are not the surface's.
+  std::vector<uint32_t> memory(16 * 12, 0xABCDEF);
+  Surface s;
+  s.borrow(memory.data(), 10, 12, 16 * 4);
+  ASSERT_EQ(s.width(), 10);
+  fill_rect(s, {-5, -5, 50, 50}, Paint::solid(0x112233));
+  blit(s, {0, 0, 10, 12}, s, {1, 1, 11, 13}, {rops::kSrcInvert});
+  LineStyle style;
+  draw_line(s, {-100, 3}, {100, 9}, Paint::solid(0xFFFFFF), style);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 10; x < 16; ++x) ASSERT_EQ(memory[y * 16 + x], 0xABCDEFu) << x << "," << y;
+  }
+  // A clip set from a region holds, and clearing it gives the whole surface back.
+  pixman_region32_t region;
+  pixman_region32_init_rect(&region, 2, 2, 3, 3);
+  s.set_clip(&region);
+  pixman_region32_fini(&region);
+  fill_rect(s, s.bounds(), Paint::solid(0x445566));
+  EXPECT_EQ(count_of(s, 0x445566), 9);
+  s.clear_clip();
+  fill_rect(s, s.bounds(), Paint::solid(0x445566));
+  EXPECT_EQ(count_of(s, 0x445566), 120);
+  // Borrowing nothing leaves an empty surface that draws nothing.
+  Surface none;
+  none.borrow(nullptr, 10, 10, 40);
+  fill_rect(none, {0, 0, 10, 10}, Paint::solid(0));
+  EXPECT_EQ(none.width(), 0);
 }
 
 }  // namespace
