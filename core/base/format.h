@@ -27,8 +27,7 @@ struct FormatArg {
   };
 
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  FormatArg(T v) : bits(sizeof(T) * 8) {
+  requires std::is_integral_v<T> || std::is_enum_v<T> FormatArg(T v) : bits(sizeof(T) * 8) {
     if constexpr (std::is_enum_v<T>) {
       kind = kSigned;
       i = static_cast<long long>(v);
@@ -128,7 +127,8 @@ inline void put_converted(Sink& sink, const char* flags, size_t flags_len, char 
       break;
   }
   if (written > 0) {
-    const size_t len = static_cast<size_t>(written) < sizeof piece ? static_cast<size_t>(written) : sizeof piece - 1;
+    const size_t len =
+        static_cast<size_t>(written) < sizeof piece ? static_cast<size_t>(written) : sizeof piece - 1;
     // A string longer than the scratch piece goes straight through.
     if (conv == 's' && static_cast<size_t>(written) >= sizeof piece && flags_len == 0) {
       sink.put(arg.s, std::strlen(arg.s));
@@ -151,7 +151,7 @@ inline bool fits(char conv, const FormatArg& arg) {
     case 's':
       return arg.kind == FormatArg::kString;
     case 'p':
-      return arg.kind == FormatArg::kPointer || arg.kind == FormatArg::kString;
+      return arg.kind == FormatArg::kPointer;
     default:
       return false;
   }

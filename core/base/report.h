@@ -132,7 +132,7 @@ class Object {
   constexpr Object() = default;
   constexpr Object(std::nullptr_t) {}
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
+  requires std::is_integral_v<T> || std::is_enum_v<T>
   constexpr Object(T value) : value_(static_cast<intptr_t>(value)) {}
   template <class T>
   Object(T* pointer) : value_(reinterpret_cast<intptr_t>(pointer)) {}
@@ -154,7 +154,9 @@ inline void report(const Report& r, Object object, const char* extra) {
 struct Failed {
   constexpr operator BOOLEAN() const { return FALSE; }
   template <class T>
-  constexpr operator T*() const { return nullptr; }
+  constexpr operator T*() const {
+    return nullptr;
+  }
 };
 
 // Reports r and gives the failure value: `return fail(kNotInList);`.

@@ -28,7 +28,9 @@ class ScopeExit {
 // An error frame open for the length of a scope; handlers pushed through it are popped with it.
 class ErrorFrame {
  public:
-  explicit ErrorFrame(intptr_t object = 0, BOOLEAN allowed = TRUE) { zemv_errfrm_init(&frame_, object, allowed); }
+  explicit ErrorFrame(intptr_t object = 0, BOOLEAN allowed = TRUE) {
+    zemv_errfrm_init(&frame_, object, allowed);
+  }
   ErrorFrame(const ErrorFrame&) = delete;
   ErrorFrame& operator=(const ErrorFrame&) = delete;
   ~ErrorFrame() {

@@ -120,6 +120,11 @@ typedef struct zem_event EVENT;
 typedef struct zem_win_def WIN_DEF;
 typedef struct zem_menu_item MENU_ITEM;
 typedef struct zem_print_record PRINT_RECORD;
+typedef struct zem_draw_ctools DRAW_CTOOLS;
+typedef struct zem_file_spec FILE_SPEC;
+
+/* A picture: the handle of the bitmap it was recorded into; 0 for none. */
+typedef uintptr_t PICTURE;
 
 ZEM_EXTERN_C_END
 

@@ -90,13 +90,18 @@ ZEM_API void zemv_errmsg_push_handler(ERRMSG_HANDLER handler, intptr_t data);
 /* Pops the topmost entry of handler from the current frame, with everything pushed after it. */
 ZEM_API void zemv_errmsg_pop_handler(ERRMSG_HANDLER handler);
 
-/* Reports a failure: offers it to the handlers of the thread's frames, innermost first. unit is kept by
- * address for the length of the walk. */
-ZEM_API void zemv_errmsg_dispatch(intptr_t object, int32_t severity, uint32_t id, const char* unit, int32_t line);
+/* Reports a failure: offers it to the handlers of the thread's frames, innermost first, on the calling
+ * thread. Severity 0 only records the id. Until error reporting is active for the thread, every report
+ * counts as fatal; from the thread's tenth error on, each error is followed by the fatal "Too many
+ * errors encountered". unit is used by address while the report is handled; a message held back during
+ * a repaint keeps copies of unit and extra. */
+ZEM_API void zemv_errmsg_dispatch(intptr_t object, int32_t severity, uint32_t id, const char* unit,
+                                  int32_t line);
 
-/* As zemv_errmsg_dispatch, with an extra text that the message's text takes for its "%s". */
-ZEM_API void zemv_errmsg_dispatch_s(intptr_t object, int32_t severity, uint32_t id, const char* unit, int32_t line,
-                                    const char* extra);
+/* As zemv_errmsg_dispatch, with an extra text that the message's text takes for its first "%s" (or that
+ * is the whole text, for ids of subcategory 0x32). An address of 255 or less counts as no text. */
+ZEM_API void zemv_errmsg_dispatch_s(intptr_t object, int32_t severity, uint32_t id, const char* unit,
+                                    int32_t line, const char* extra);
 
 /* The id of the thread's last report, 0 before any. */
 ZEM_API uint32_t zemv_errmsg_get_last_msg(void);

@@ -39,29 +39,32 @@ ZEM_API void zemv_mem_set_functions(MEM_FUNCTIONS* functions);
  * call overwrites; do not free it. */
 ZEM_API MEM_FUNCTIONS* zemv_mem_get_functions(void);
 
-/* Writes count copies of the size bytes at src one after the other into dest; gives dest. */
+/* Writes count copies of the size bytes at src one after the other into dest (nothing when size or
+ * count is 0 or less); gives dest. */
 ZEM_API void* zemv_mem_rep(void* dest, const void* src, int32_t size, int32_t count);
 
 /* A global memory block: a handle to size bytes that lock and unlock give access to. The handle is the
  * address of the data. */
 typedef void* ZEM_GMEM;
 
-/* A new block of size bytes; NULL when memory cannot be had. Free with zemv_gmem_free. */
+/* A new block of size bytes, its data aligned for any type; NULL when size is negative or too large, or
+ * when memory cannot be had. Free with zemv_gmem_free. Any thread. */
 ZEM_API ZEM_GMEM zemv_gmem_alloc(int32_t size);
 
-/* Resizes a block, keeping its contents; the new handle, or NULL with the old block left as it was. */
+/* Resizes a block, keeping its contents; the new handle, or NULL with the old block left as it was
+ * (also for a negative or too large size). A NULL handle allocates. */
 ZEM_API ZEM_GMEM zemv_gmem_realloc(ZEM_GMEM handle, int32_t size);
 
 /* Frees a block; NULL is ignored. TRUE. */
 ZEM_API BOOLEAN zemv_gmem_free(ZEM_GMEM handle);
 
-/* The address of the block's data. */
+/* The address of the block's data (the handle itself); NULL for NULL. */
 ZEM_API void* zemv_gmem_lock(ZEM_GMEM handle);
 
 /* Ends a lock; TRUE. */
 ZEM_API BOOLEAN zemv_gmem_unlock(ZEM_GMEM handle);
 
-/* The size last asked for. */
+/* The size last asked for; 0 for NULL. */
 ZEM_API int32_t zemv_gmem_get_size(ZEM_GMEM handle);
 
 ZEM_EXTERN_C_END

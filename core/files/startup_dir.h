@@ -1,0 +1,6 @@
+// The directory that was current when the application started, kept by the file system.
+#pragma once
+
+// The start-up directory as a full path, or NULL before it has been recorded. The text lives for the
+// process. Any thread.
+const char* fsys_startup_dir(void);

@@ -1,0 +1,141 @@
+// What the tests of core services share: a recorder of reports, fresh threads, and the start-up
+// directory in which the trace and the message texts live.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/errors/errors.h"
+#include "core/files/startup_dir.h"
+#include "core/statics/statics.h"
+#include "pm/sync.h"
+#include "zem/errmsg.h"
+#include "zem/fsys.h"
+
+// Controls of the stand-ins for the window system (the application's end, the repaint state).
+int interim_app_destroy_calls();
+void interim_set_update_in_progress(BOOLEAN on);
+
+namespace zem::test {
+
+// What a handler saw of one message.
+struct Seen {
+  uint32_t id;
+  int32_t severity;
+  std::string unit;
+  int line;
+  std::string api;
+  std::string text;
+};
+
+// Records every message that reaches it. Pushed with the recorder's address as its data.
+class Recorder {
+ public:
+  explicit Recorder(BOOLEAN answer = TRUE) : answer_(answer) {}
+
+  static BOOLEAN handle(ZEM_ERRMSG* msg, intptr_t data) {
+    auto* self = reinterpret_cast<Recorder*>(data);
+    self->seen.push_back({zemv_errmsg_get_msg_id(msg), zemv_errmsg_get_sev_id(msg),
+                          zemv_errmsg_get_code_file(msg), zemv_errmsg_get_code_line(msg),
+                          zemv_errmsg_get_api_name(msg), zemv_errmsg_get_msg_text(msg)});
+    return self->answer_;
+  }
+
+  std::vector<uint32_t> ids() const {
+    std::vector<uint32_t> out;
+    for (const Seen& s : seen) out.push_back(s.id);
+    return out;
+  }
+
+  std::vector<Seen> seen;
+
+ private:
+  BOOLEAN answer_;
+};
+
+// A frame for the length of a test whose recorder takes what is reported inside it.
+class RecordingFrame {
+ public:
+  explicit RecordingFrame(BOOLEAN answer = TRUE) : recorder(answer) {
+    zemv_errfrm_init(&frame_, 0, TRUE);
+    zemv_errmsg_push_handler(Recorder::handle, reinterpret_cast<intptr_t>(&recorder));
+  }
+  ~RecordingFrame() {
+    zemv_errmsg_pop_handler(Recorder::handle);
+    zemv_errfrm_destroy(&frame_);
+  }
+  Recorder recorder;
+
+ private:
+  ZEM_ERRFRAME frame_;
+};
+
+// Runs body on a new thread, which starts with an error state of its own and drops its per-thread
+// instances when body returns.
+inline void on_new_thread(const std::function<void()>& body) {
+  auto run = [](void* raw) {
+    (*static_cast<const std::function<void()>*>(raw))();
+    static_thread_cleanup();
+  };
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, run, const_cast<std::function<void()>*>(&body), 0, 0), NO_ERROR);
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// Runs body in a process of its own, for what happens once in a process (installing the allocator,
+// the first line of the trace, the clean-ups at shut-down). body fails the test by failing an
+// expectation.
+inline void in_own_process(void (*body)()) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Waits, without spinning hard, until done() holds.
+template <class Done>
+void wait_until(Done done) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// The start-up directory: a fresh directory, made by the first test that asks and removed when the
+// program ends. Processes started for single tests (see in_own_process) share their parent's.
+inline std::string startup_dir() {
+  if (!fsys_startup_dir()) {
+    constexpr const char* kShared = "ZEM_TEST_STARTUP_DIR";
+    char made[] = "/tmp/zem-core-XXXXXX";
+    const char* dir = std::getenv(kShared);
+    if (!dir) {
+      EXPECT_NE(mkdtemp(made), nullptr);
+      dir = made;
+      setenv(kShared, made, 1);
+      std::atexit([] { rmdir(fsys_startup_dir()); });  // empty again once the tests removed their files
+    }
+    char here[4096];
+    EXPECT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(chdir(dir), 0);
+    zemk_fsys_set_dir_startup();
+    EXPECT_EQ(chdir(here), 0);
+  }
+  return fsys_startup_dir();
+}
+
+inline std::string startup_file(const std::string& name) { return startup_dir() + "/" + name; }
+
+inline std::string current_dir() {
+  char here[4096];
+  return getcwd(here, sizeof here) ? here : "";
+}
+
+}  // namespace zem::test

@@ -1,0 +1,133 @@
+# Compares the functions that the public headers declare with ZEM_API against the export lists.
+#
+#   cmake -DINCLUDE_DIR=include/zem -DEXPORT_LISTS=a.map,b.map [-DSTRICT_FAMILIES=cb,win] [-DSTRICT=ON]
+#         -P check_exports.cmake
+#
+# A family is the second word of a name (zemk_win_create: win). It fails for a declared function that
+# no list exports, and for a family named in STRICT_FAMILIES (every family with STRICT) whose
+# declarations differ from its list. Every other incomplete family is only reported, so that families
+# still being written do not fail the check.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required INCLUDE_DIR EXPORT_LISTS)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "check_exports: ${required} is not set")
+  endif()
+endforeach()
+string(REPLACE "," ";" export_lists "${EXPORT_LISTS}")
+string(REPLACE "," ";" strict_families "${STRICT_FAMILIES}")
+
+# The family of an exported name.
+function(family_of name out)
+  if(name STREQUAL "zempi_get_utility_hwnd")
+    set(${out} app PARENT_SCOPE)
+  elseif(name MATCHES "^zem[a-z]+_([a-z]+)")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The export lists: one name and a semicolon a line.
+set(exported)
+foreach(list_file ${export_lists})
+  if(NOT EXISTS ${list_file})
+    message(FATAL_ERROR "check_exports: no export list ${list_file}")
+  endif()
+  file(STRINGS ${list_file} lines REGEX "^[ \t]*zem[A-Za-z0-9_]*;")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*(zem[A-Za-z0-9_]*);.*$" "\\1" name "${line}")
+    list(APPEND exported ${name})
+  endforeach()
+endforeach()
+list(LENGTH exported exported_count)
+if(exported_count EQUAL 0)
+  message(FATAL_ERROR "check_exports: the export lists name no function")
+endif()
+
+# The declarations: comments, preprocessor lines and attributes are taken out first, then the name of
+# each ZEM_API declaration is the identifier before its first parenthesis.
+file(GLOB headers ${INCLUDE_DIR}/*.h)
+set(declared)
+set(duplicates)
+foreach(header ${headers})
+  get_filename_component(header_name ${header} NAME)
+  file(READ ${header} text)
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
+  string(REGEX REPLACE "//[^\n]*" " " text "${text}")
+  string(REGEX REPLACE "\\\\\n" " " text "${text}")
+  string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\n" text "${text}")
+  string(REGEX REPLACE "__attribute__[ \t\n]*\\(\\(([^()]|\\([^()]*\\))*\\)\\)" " " text "${text}")
+  string(REGEX REPLACE "ZEM_PRINTF[ \t\n]*\\([^()]*\\)" " " text "${text}")
+  string(REGEX MATCHALL "ZEM_API[^;]*;" declarations "${text}")
+  foreach(declaration ${declarations})
+    if(NOT declaration MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t\r\n]*\\(")
+      message(SEND_ERROR "check_exports: ${header_name}: no function name in: ${declaration}")
+      continue()
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    if(name IN_LIST declared)
+      list(APPEND duplicates "${name} (again in ${header_name})")
+    else()
+      list(APPEND declared ${name})
+    endif()
+  endforeach()
+endforeach()
+
+set(failed FALSE)
+
+# Fails the check for every one of items that the list named by within does not hold.
+macro(require_in items within what)
+  foreach(item ${items})
+    if(NOT item IN_LIST ${within})
+      message(STATUS "${what}: ${item}")
+      set(failed TRUE)
+    endif()
+  endforeach()
+endmacro()
+
+require_in("${declared}" exported "declared with ZEM_API, but no export list names it")
+foreach(duplicate ${duplicates})
+  message(STATUS "declared twice: ${duplicate}")
+  if(STRICT)
+    set(failed TRUE)
+  endif()
+endforeach()
+
+set(families)
+foreach(name ${exported})
+  family_of(${name} family)
+  list(APPEND families ${family})
+  list(APPEND members_${family} ${name})
+endforeach()
+list(REMOVE_DUPLICATES families)
+list(SORT families)
+
+foreach(family ${families})
+  set(missing)
+  foreach(name ${members_${family}})
+    if(NOT name IN_LIST declared)
+      list(APPEND missing ${name})
+    endif()
+  endforeach()
+  list(LENGTH members_${family} total)
+  list(LENGTH missing missing_count)
+  if(missing_count EQUAL 0)
+    message(STATUS "complete: ${family} (${total})")
+    continue()
+  endif()
+  math(EXPR present "${total} - ${missing_count}")
+  string(REPLACE ";" " " missing_text "${missing}")
+  if(STRICT OR family IN_LIST strict_families)
+    message(STATUS "INCOMPLETE: ${family} (${present} of ${total}); missing: ${missing_text}")
+    set(failed TRUE)
+  else()
+    message(STATUS "incomplete, not checked yet: ${family} (${present} of ${total}); missing: ${missing_text}")
+  endif()
+endforeach()
+
+require_in("${strict_families}" families "no such family in the export lists")
+
+if(failed)
+  message(FATAL_ERROR "check_exports: the headers do not match the export lists")
+endif()

@@ -1,0 +1,2 @@
+/* The record layouts as C99 sees them. */
+#include "layout.h"

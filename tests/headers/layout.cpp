@@ -1,0 +1,2 @@
+// The record layouts as C++ sees them.
+#include "layout.h"

@@ -1,0 +1,50 @@
+// An X server of a test's own: Xvfb on a free display number, optionally with openbox, and the command-line
+// tools that play the user and other programs. Everything started here is ended by its pid.
+#pragma once
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zem_test {
+
+class XServer {
+ public:
+  // Starts Xvfb 1280x1024x24 (and openbox, with window_manager); ok() tells whether it runs.
+  explicit XServer(bool window_manager);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool ok() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }  // ":N", also set as DISPLAY
+
+  // Runs a tool on this server to its end; its exit status, or -1. While it runs, pump is called often,
+  // so that a display of the test can answer the tool. input goes to its standard input.
+  int run(const std::vector<std::string>& argv, std::string* output = nullptr,
+          const std::string* input = nullptr, const std::function<void()>& pump = {});
+  // Starts a tool that stays; ended by kill().
+  pid_t start(const std::vector<std::string>& argv, const std::string* input = nullptr);
+  static void kill(pid_t pid);
+  // Ends the server under every client.
+  void stop() { kill(xvfb_), xvfb_ = -1; }
+
+  // A connection of the test's own, for reading back what the display did.
+  xcb_connection_t* connection() const { return connection_; }
+  xcb_window_t root() const;
+  // The screen's pixel at (x, y), 0x00RRGGBB.
+  uint32_t pixel(int x, int y) const;
+  // A window's property as bytes; empty when it has none.
+  std::string property(xcb_window_t window, const char* name) const;
+  xcb_atom_t atom(const char* name) const;
+
+ private:
+  pid_t xvfb_ = -1, window_manager_ = -1;
+  std::string name_;
+  xcb_connection_t* connection_ = nullptr;
+};
+
+}  // namespace zem_test
