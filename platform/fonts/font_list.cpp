@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fonts/code_page.h"
+#include "platform/kernel/text/code_page.h"
 
 namespace pm::fonts {
 namespace {
@@ -14,19 +14,12 @@ namespace {
 // A name from fontconfig (UTF-8) in code page 850, fitted for descriptors: characters outside the code
 // page become "?", the separators "/" and "*" become "-", and at most 31 characters are kept.
 void copy_name(const char* utf8, char (&out)[32]) {
-  size_t n = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p && n < sizeof out - 1) {
-    char32_t c = *p++;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-    int byte = extra || (c >= 0x80 && c < 0xC0) ? -1 : unicode_to_cp850(c);
-    if (byte == '/' || byte == '*') byte = '-';
-    out[n++] = static_cast<char>(byte < 0 ? '?' : byte);
-  }
-  while (n > 0 && out[n - 1] == ' ') --n;
-  out[n] = 0;
+  std::string name = utf8_to_cp850(utf8);
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '/' || c == '*'; }, '-');
+  name.resize(std::min(name.size(), sizeof out - 1));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::memcpy(out, name.c_str(), name.size() + 1);
 }
 
 int weight_class(int fc_weight) {

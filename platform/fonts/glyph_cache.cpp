@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fonts/code_page.h"
 #include "platform/fonts/font_list.h"
+#include "platform/kernel/text/code_page.h"
 
 namespace pm::fonts {
 namespace {
@@ -39,6 +39,23 @@ struct Cache {
 Cache& cache() {
   static Cache c;
   return c;
+}
+
+// The character of a byte of code page 850, for the face's character map.
+char32_t unicode_of(uint8_t byte) {
+  const char c = static_cast<char>(byte);
+  const std::string utf8 = cp850_to_utf8(std::string_view(&c, 1));
+  const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+  switch (utf8.size()) {
+    case 1:
+      return u[0];
+    case 2:
+      return (char32_t{u[0]} & 0x1F) << 6 | (u[1] & 0x3F);
+    case 3:
+      return (char32_t{u[0]} & 0x0F) << 12 | (char32_t{u[1]} & 0x3F) << 6 | (u[2] & 0x3F);
+    default:
+      return 0;
+  }
 }
 
 int round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
@@ -155,7 +172,7 @@ void Strike::make(uint8_t ch, Part part) const {
   Slot& s = slots_[ch];
   if (s.ready.load(std::memory_order_relaxed) & part) return;
   FT_Face f = face_->face;
-  const FT_UInt index = FT_Get_Char_Index(f, cp850_to_unicode(ch));
+  const FT_UInt index = FT_Get_Char_Index(f, unicode_of(ch));
   const bool smooth = part != kMono;
   // The advance is the smoothed glyph's, for both kinds, so that text measures the same however drawn.
   const FT_Int32 flags = FT_LOAD_NO_BITMAP | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);

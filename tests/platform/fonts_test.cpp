@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fonts/code_page.h"
 #include "platform/fonts/font_list.h"
 #include "platform/fonts/glyph_cache.h"
 #include "platform/raster/text.h"
@@ -60,19 +59,6 @@ TEST(FontList, NamesFitDescriptorsAndFamiliesStandTogether) {
   }
 }
 
-TEST(CodePage, MapsEveryByteAndBack) {
-  for (int b = 0; b < 256; ++b) {
-    EXPECT_EQ(unicode_to_cp850(cp850_to_unicode(static_cast<uint8_t>(b))), b) << b;
-  }
-  EXPECT_EQ(cp850_to_unicode(0x81), U'ü');
-  EXPECT_EQ(cp850_to_unicode(0x9C), U'£');
-  EXPECT_EQ(cp850_to_unicode(0xD5), U'ı');
-  EXPECT_EQ(cp850_to_unicode(0xE1), U'ß');
-  EXPECT_EQ(cp850_to_unicode(0xDB), U'█');
-  EXPECT_EQ(cp850_to_unicode(0xFF), U'\u00A0');
-  EXPECT_EQ(unicode_to_cp850(U'€'), -1);
-}
-
 TEST(Strike, MetricsHangTogether) {
   const Strike* sans = find_strike({face_of("Liberation Sans"), 0, 13 * 64, 0});
   const Strike* mono = find_strike({face_of("Liberation Mono"), 0, 13 * 64, 0});
@@ -99,6 +85,17 @@ TEST(Strike, MetricsHangTogether) {
   const Strike* bold = find_strike({face_of("Liberation Sans"), 0, 13 * 64, style::kBold});
   ASSERT_NE(bold, nullptr);
   EXPECT_GT(bold->text_width("Hello"), sans->text_width("Hello"));
+}
+
+TEST(Strike, FindsGlyphsByTheirCodePageCharacter) {
+  const Strike* strike = find_strike({face_of("Liberation Sans"), 0, 20 * 64, 0});
+  ASSERT_NE(strike, nullptr);
+  // ü (0x81) is a u with dots above; é (0x82) an e with an accent; the box characters have glyphs too.
+  EXPECT_EQ(strike->advance(0x81), strike->advance('u'));
+  EXPECT_GT(strike->glyph(0x81, true).top, strike->glyph('u', true).top);
+  EXPECT_EQ(strike->advance(0x82), strike->advance('e'));
+  EXPECT_GT(strike->glyph(0x82, true).top, strike->glyph('e', true).top);
+  EXPECT_GT(strike->glyph(0xDB, false).height, strike->metrics().em_height / 2);  // full block
 }
 
 struct TextCase {
