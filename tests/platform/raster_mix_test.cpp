@@ -99,7 +99,7 @@ TEST(RasterPattern, SetBitsTakeTheForegroundAndClearBitsTheBackground) {
   Paint p{0x0000FF, 0xFF0000, Mix::Overpaint, Mix::Overpaint, &pattern_of(PatternSymbol::Horiz)};
   fill_rect(s, {0, 0, 16, 16}, p);
   for (int y = 0; y < 16; ++y) {
-    EXPECT_EQ(s.pixel(5, y), y % 4 == 0 ? 0x0000FFu : 0xFF0000u) << y;
+    EXPECT_EQ(s.pixel(5, y), y % 8 == 0 ? 0x0000FFu : 0xFF0000u) << y;
   }
   // A background that is left alone keeps what lay beneath, and the pattern follows its origin.
   fill_all(s, 0x808080);
@@ -108,7 +108,7 @@ TEST(RasterPattern, SetBitsTakeTheForegroundAndClearBitsTheBackground) {
   p.origin = {2, 0};
   fill_rect(s, {0, 0, 16, 16}, p);
   for (int x = 0; x < 16; ++x) {
-    EXPECT_EQ(s.pixel(x, 7), (x - 2) % 4 == 0 ? 0x0000FFu : 0x808080u) << x;
+    EXPECT_EQ(s.pixel(x, 7), (x - 2) % 8 == 0 ? 0x0000FFu : 0x808080u) << x;
   }
 }
 
