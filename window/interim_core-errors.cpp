@@ -36,7 +36,8 @@ BOOLEAN update_in_progress = FALSE;  // TODO: interim
 // TODO: interim
 void show(const char* kind, const char* format, va_list args) {
   std::fprintf(stderr, "[%s] ", kind);
-  std::vfprintf(stderr, format, args);
+  std::vfprintf(stderr, format,
+                args);  // NOLINT(clang-analyzer-valist.Uninitialized): a va_list of the caller
   std::fputc('\n', stderr);
 }
 
