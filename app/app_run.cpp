@@ -17,8 +17,8 @@
 namespace zem {
 
 static_assert(ZEM_RT_POINTER == RT_POINTER && ZEM_RT_BITMAP == RT_BITMAP && ZEM_RT_MENU == RT_MENU &&
-              ZEM_RT_DIALOG == RT_DIALOG && ZEM_RT_STRING == RT_STRING && ZEM_RT_ACCELTABLE == RT_ACCELTABLE &&
-              ZEM_RT_RCDATA == RT_RCDATA);
+              ZEM_RT_DIALOG == RT_DIALOG && ZEM_RT_STRING == RT_STRING &&
+              ZEM_RT_ACCELTABLE == RT_ACCELTABLE && ZEM_RT_RCDATA == RT_RCDATA);
 
 namespace {
 
@@ -86,7 +86,8 @@ const API_VERSION kAppVersion = {
 
 }  // namespace zem
 
-void zem_app_run(int argc, char** argv, EVENT_HANDLER task_handler, APP_CONFIG* config, const ZEM_RESOURCES* own) {
+void zem_app_run(int argc, char** argv, EVENT_HANDLER task_handler, APP_CONFIG* config,
+                 const ZEM_RESOURCES* own) {
   if (!config) {
     std::fputs("zem_app_run: the application gave no configuration\n", stderr);
     std::exit(1);

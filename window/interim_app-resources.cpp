@@ -20,8 +20,8 @@ struct AppStart {
   APP_CONFIG config;
 };
 
-AppStart g_app_start;                 // TODO: interim
-void (*g_app_leave)();               // TODO: interim: where a test goes on; it must not return
+AppStart g_app_start;   // TODO: interim
+void (*g_app_leave)();  // TODO: interim: where a test goes on; it must not return
 
 }  // namespace zem::interim
 

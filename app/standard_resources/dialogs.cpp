@@ -61,13 +61,15 @@ constexpr SHORT kButtonWidth = 48;
 constexpr SHORT kButtonHeight = 14;
 constexpr SHORT kButtonGap = 6;
 constexpr SHORT kIconSize = 20;
-constexpr SHORT kTextHeight = 8;                  // one line
+constexpr SHORT kTextHeight = 8;                   // one line
 constexpr SHORT kMessageHeight = 2 * kTextHeight;  // the library grows it for longer messages
 constexpr SHORT kMessageLeft = kMargin + kIconSize + kMargin;
 constexpr SHORT kMessageDialogWidth = 232;
 constexpr SHORT kMessageWidth = kMessageDialogWidth - kMessageLeft - kMargin;
 
-constexpr SHORT button_x(int column) { return static_cast<SHORT>(kMargin + column * (kButtonWidth + kButtonGap)); }
+constexpr SHORT button_x(int column) {
+  return static_cast<SHORT>(kMargin + column * (kButtonWidth + kButtonGap));
+}
 
 // The application's icon, as the static control names a pointer resource.
 #define ZEM_ICON_TEXT "#9001"
@@ -88,8 +90,8 @@ constexpr Control kAboutControls[] = {
      kAboutWidth - kMessageLeft - kMargin, kTextHeight, kLabel, "Made with the ZEM toolkit"},
     {kStaticClass, kText, kMessageLeft, kAboutHeight - kMargin - 2 - 3 * kTextHeight / 2 - kTextHeight,
      kAboutWidth - kMessageLeft - kMargin, kTextHeight, kSecondLabel, kVersionText},
-    {kButtonClass, kDefaultButton, (kAboutWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight, kOk,
-     "OK"},
+    {kButtonClass, kDefaultButton, (kAboutWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight,
+     kOk, "OK"},
 };
 
 // Ask: three buttons in the order first, second, third, and the hidden help button after them, where
@@ -147,8 +149,8 @@ constexpr Control kPageSetupControls[] = {
     {kListBoxClass, kList, kMargin, kQueueListY, kPageSetupInner, kLabelY - 4 - kQueueListY, kQueueList, ""},
     {kButtonClass, kDefaultButton, button_x(0), kMargin, kButtonWidth, kButtonHeight, kOk, "OK"},
     {kButtonClass, kButton, button_x(1), kMargin, kButtonWidth, kButtonHeight, kCancel, "Cancel"},
-    {kButtonClass, kButton, button_x(2), kMargin, 2 * kButtonWidth - kButtonGap, kButtonHeight, kJobProperties,
-     "~Job Properties..."},
+    {kButtonClass, kButton, button_x(2), kMargin, 2 * kButtonWidth - kButtonGap, kButtonHeight,
+     kJobProperties, "~Job Properties..."},
 };
 
 // The template: header, the dialog's item, the controls' items, then the data: the dialog's frame flags
@@ -169,8 +171,8 @@ constexpr void dialog_template(Out& out, const Dialog& d) {
   le16(out, 0);  // no presentation parameters
 
   size_t text_at = frame_at + sizeof(ULONG);
-  const auto item = [&](USHORT children, USHORT class_index, std::string_view text, ULONG style, SHORT x, SHORT y,
-                        SHORT cx, SHORT cy, USHORT id, size_t control_data) {
+  const auto item = [&](USHORT children, USHORT class_index, std::string_view text, ULONG style, SHORT x,
+                        SHORT y, SHORT cx, SHORT cy, USHORT id, size_t control_data) {
     le16(out, 0);
     le16(out, children);
     le16(out, 0);
@@ -187,7 +189,8 @@ constexpr void dialog_template(Out& out, const Dialog& d) {
     le16(out, static_cast<unsigned>(control_data));
     text_at += text.size() + 1;
   };
-  item(static_cast<USHORT>(d.controls.size()), kFrameClass, d.title, kDialogStyle, 0, 0, d.cx, d.cy, 0, frame_at);
+  item(static_cast<USHORT>(d.controls.size()), kFrameClass, d.title, kDialogStyle, 0, 0, d.cx, d.cy, 0,
+       frame_at);
   for (const Control& c : d.controls) item(0, c.class_index, c.text, c.style, c.x, c.y, c.cx, c.cy, c.id, 0);
 
   le32(out, kDialogFrame);

@@ -96,7 +96,8 @@ constexpr void bitmap(Out& out, size_t width, size_t height, unsigned bits, std:
   le16(out, bits);
   le32(out, 0);  // not compressed
   le32(out, row * static_cast<uint32_t>(height));
-  for (int field = 0; field < 4 + 6; ++field) le32(out, 0);  // resolutions, colours used and important, reserved
+  for (int field = 0; field < 4 + 6; ++field)
+    le32(out, 0);  // resolutions, colours used and important, reserved
   for (size_t i = 0; i < (size_t{1} << bits); ++i) {
     const Rgb c = i < colours.size() ? colours[i] : Rgb{0, 0, 0};
     out.u8(c.blue);

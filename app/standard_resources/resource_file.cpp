@@ -12,10 +12,12 @@ static_assert(kHeaderBytes == 12);
 
 // Magic, version, no index entries, the index right after the header; all big-endian.
 constexpr uint8_t kEmptyFile[kHeaderBytes] = {
-    0xDE, 0xAD, 0xC0, 0xDE,  //
-    0x00, kResfileVersion,   //
-    0x00, 0x00,              //
-    0x00, 0x00, 0x00, kHeaderBytes,
+    0xDE, 0xAD,
+    0xC0, 0xDE,             //
+    0x00, kResfileVersion,  //
+    0x00, 0x00,             //
+    0x00, 0x00,
+    0x00, kHeaderBytes,
 };
 
 // Total length, first block and block size, as the writer states them.

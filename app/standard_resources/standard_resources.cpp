@@ -8,8 +8,8 @@ namespace zem {
 std::span<const std::span<const PM_RESOURCE>> standard_tables() {
   // Built on first use: the kinds live in files of their own.
   static const std::array<std::span<const PM_RESOURCE>, 7> tables = {
-      kStandardStrings,  kStandardDialogs, kStandardBitmaps,      kStandardPointers,
-      kStandardAccelerators, kStandardMenus, kStandardResourceFile,
+      kStandardStrings,      kStandardDialogs, kStandardBitmaps,      kStandardPointers,
+      kStandardAccelerators, kStandardMenus,   kStandardResourceFile,
   };
   return tables;
 }

@@ -30,11 +30,11 @@ std::span<const std::span<const PM_RESOURCE>> standard_tables();
 
 // Control ids of the standard dialogs that the library addresses.
 namespace dialog_control {
-constexpr uint16_t kOk = 1;  // the first button of the ask dialog, OK elsewhere
+constexpr uint16_t kOk = 1;      // the first button of the ask dialog, OK elsewhere
 constexpr uint16_t kCancel = 2;  // Cancel; the third button of the ask dialog
 constexpr uint16_t kJobProperties = 3;
-constexpr uint16_t kSecondButton = 4;  // ask dialog
-constexpr uint16_t kQueueList = 4;     // page setup
+constexpr uint16_t kSecondButton = 4;   // ask dialog
+constexpr uint16_t kQueueList = 4;      // page setup
 constexpr uint16_t kDocumentTitle = 4;  // print progress
 constexpr uint16_t kMessage = 5;        // ask dialog, string prompt; the status of print progress
 constexpr uint16_t kIcon = 6;           // stays at its distance from the top when the dialog grows

@@ -4,12 +4,12 @@
 #include <cstddef>
 
 #include "app/standard_resources/standard_resources.h"
-#include "window/strings/builtin_texts.h"
+#include "window/strings/library_texts.h"
 
 namespace zem {
 namespace {
 
-constexpr BuiltinText kOwnTexts[] = {
+constexpr LibraryText kOwnTexts[] = {
     {STR_FILE_OPEN_BUTTON, "~Open"},
     {STR_FILE_SAVE_BUTTON, "~Save"},
     // Faces searched first, and for each family the face that stands for it.
@@ -21,17 +21,17 @@ constexpr BuiltinText kOwnTexts[] = {
     {STR_FACE_TIMES, "Liberation Serif"},
 };
 
-constexpr size_t kBuiltinCount = std::size(kBuiltinTexts);
+constexpr size_t kLibraryCount = std::size(kLibraryTexts);
 constexpr size_t kOwnCount = std::size(kOwnTexts);
 
-constexpr PM_RESOURCE string_resource(const BuiltinText& t) {
+constexpr PM_RESOURCE string_resource(const LibraryText& t) {
   return {RT_STRING, static_cast<ULONG>(t.id), t.text, 0};
 }
 
-constexpr std::array<PM_RESOURCE, kBuiltinCount + kOwnCount> kTable = [] {
-  std::array<PM_RESOURCE, kBuiltinCount + kOwnCount> table{};
-  for (size_t i = 0; i < kBuiltinCount; ++i) table[i] = string_resource(kBuiltinTexts[i]);
-  for (size_t i = 0; i < kOwnCount; ++i) table[kBuiltinCount + i] = string_resource(kOwnTexts[i]);
+constexpr std::array<PM_RESOURCE, kLibraryCount + kOwnCount> kTable = [] {
+  std::array<PM_RESOURCE, kLibraryCount + kOwnCount> table{};
+  for (size_t i = 0; i < kLibraryCount; ++i) table[i] = string_resource(kLibraryTexts[i]);
+  for (size_t i = 0; i < kOwnCount; ++i) table[kLibraryCount + i] = string_resource(kOwnTexts[i]);
   return table;
 }();
 

@@ -74,8 +74,8 @@ typedef struct zem_resources {
  * Does not return: the process ends inside, with the exit codes of zemk_app_dllmain. When the resources
  * cannot be installed (no memory) it says so on stderr and exits with 1. Call it once, from the
  * program's first thread, which becomes the GUI thread. */
-__attribute__((noreturn)) void zem_app_run(int argc, char** argv, EVENT_HANDLER task_handler, APP_CONFIG* config,
-                                           const ZEM_RESOURCES* own);
+__attribute__((noreturn)) void zem_app_run(int argc, char** argv, EVENT_HANDLER task_handler,
+                                           APP_CONFIG* config, const ZEM_RESOURCES* own);
 
 ZEM_EXTERN_C_END
 

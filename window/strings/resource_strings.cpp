@@ -8,7 +8,7 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "pm/resources.h"
-#include "window/strings/builtin_texts.h"
+#include "window/strings/library_texts.h"
 #include "zem/slist.h"
 #include "zem/vobj.h"
 
@@ -32,7 +32,7 @@ HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM
 }  // namespace
 
 const char* pm_res_builtin_text(int32_t id) {
-  for (const BuiltinText& t : kBuiltinTexts) {
+  for (const LibraryText& t : kLibraryTexts) {
     if (t.id == id) return t.text;
   }
   return nullptr;

@@ -9,12 +9,12 @@
 
 namespace zem {
 
-struct BuiltinText {
+struct LibraryText {
   int32_t id;
   const char* text;
 };
 
-inline constexpr BuiltinText kBuiltinTexts[] = {
+inline constexpr LibraryText kLibraryTexts[] = {
     {STR_OK, "OK"},
     {STR_CANCEL, "Cancel"},
     {STR_NO_ABOUT_BOX, "Can't show the about box"},
