@@ -4,24 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "zem/app.h"
+#include "window/interim_app-resources.h"
 
 namespace zem::interim {
 
-// TODO: interim
-struct AppStart {
-  bool called;
-  int32_t argc;
-  char** argv;
-  APP_CALLBACKS callbacks;
-  API_VERSION version;
-  int32_t reserved;
-  EVENT_HANDLER task_handler;
-  APP_CONFIG config;
-};
-
 AppStart g_app_start;   // TODO: interim
-void (*g_app_leave)();  // TODO: interim: where a test goes on; it must not return
+void (*g_app_leave)();  // TODO: interim
 
 }  // namespace zem::interim
 

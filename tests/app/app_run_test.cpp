@@ -7,24 +7,10 @@
 
 #include "app/app_run.h"
 #include "pm/resources.h"
+#include "window/interim_app-resources.h"
 #include "zem/font.h"
 #include "zem/tx.h"
 #include "zem/zem_app.h"
-
-namespace zem::interim {
-struct AppStart {
-  bool called;
-  int32_t argc;
-  char** argv;
-  APP_CALLBACKS callbacks;
-  API_VERSION version;
-  int32_t reserved;
-  EVENT_HANDLER task_handler;
-  APP_CONFIG config;
-};
-extern AppStart g_app_start;
-extern void (*g_app_leave)();
-}  // namespace zem::interim
 
 namespace zem {
 namespace {
