@@ -71,25 +71,30 @@ constexpr SHORT button_x(int column) {
   return static_cast<SHORT>(kMargin + column * (kButtonWidth + kButtonGap));
 }
 
-// The application's icon, as the static control names a pointer resource.
-#define ZEM_ICON_TEXT "#9001"
-static_assert(RID_APP_FRAME == 9001, "the icon text names the frame resource");
+// The application's icon, as an icon control names a pointer resource.
+constexpr std::string_view kIconText = "#9001";
+static_assert(RID_APP_FRAME == 9001, "the icon text names the frame's resource");
 
 #define ZEM_STRINGIFY2(x) #x
 #define ZEM_STRINGIFY(x) ZEM_STRINGIFY2(x)
 constexpr std::string_view kVersionText = "Version " ZEM_STRINGIFY(ZEM_API_VERSION_MAJOR) "." ZEM_STRINGIFY(
     ZEM_API_VERSION_MINOR) "." ZEM_STRINGIFY(ZEM_API_VERSION_PATCH);
+#undef ZEM_STRINGIFY
+#undef ZEM_STRINGIFY2
 
 // About box: any button ends it.
 constexpr SHORT kAboutWidth = 200;
 constexpr SHORT kAboutHeight = 72;
+constexpr SHORT kAboutTextWidth = kAboutWidth - kMessageLeft - kMargin;
+constexpr SHORT kAboutFirstLineY = kAboutHeight - kMargin - 2 - kTextHeight;  // beside the icon
+constexpr SHORT kAboutSecondLineY = kAboutFirstLineY - kTextHeight - 4;
 constexpr Control kAboutControls[] = {
     {kStaticClass, kIconStyle, kMargin, kAboutHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     ZEM_ICON_TEXT},
-    {kStaticClass, kText, kMessageLeft, kAboutHeight - kMargin - 2 - kTextHeight,
-     kAboutWidth - kMessageLeft - kMargin, kTextHeight, kLabel, "Made with the ZEM toolkit"},
-    {kStaticClass, kText, kMessageLeft, kAboutHeight - kMargin - 2 - 3 * kTextHeight / 2 - kTextHeight,
-     kAboutWidth - kMessageLeft - kMargin, kTextHeight, kSecondLabel, kVersionText},
+     kIconText},
+    {kStaticClass, kText, kMessageLeft, kAboutFirstLineY, kAboutTextWidth, kTextHeight, kLabel,
+     "Made with the ZEM toolkit"},
+    {kStaticClass, kText, kMessageLeft, kAboutSecondLineY, kAboutTextWidth, kTextHeight, kSecondLabel,
+     kVersionText},
     {kButtonClass, kDefaultButton, (kAboutWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight,
      kOk, "OK"},
 };
@@ -100,7 +105,7 @@ constexpr SHORT kAskHeight = 64;
 constexpr SHORT kAskMessageY = kAskHeight - kMargin - kMessageHeight;
 constexpr Control kAskControls[] = {
     {kStaticClass, kIconStyle, kMargin, kAskHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     ZEM_ICON_TEXT},
+     kIconText},
     {kStaticClass, kText, kMessageLeft, kAskMessageY, kMessageWidth, kMessageHeight, kMessage, ""},
     {kMleClass, kMeasureEdit, kMessageLeft, kAskMessageY, kMessageWidth, kMessageHeight, kMeasure, ""},
     {kButtonClass, kDefaultButton, button_x(0), kMargin, kButtonWidth, kButtonHeight, kOk, "~Yes"},
@@ -115,7 +120,7 @@ constexpr SHORT kPromptMessageY = kPromptHeight - kMargin - kMessageHeight;
 constexpr SHORT kEntryHeight = 12;
 constexpr Control kPromptControls[] = {
     {kStaticClass, kIconStyle, kMargin, kPromptHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     ZEM_ICON_TEXT},
+     kIconText},
     {kStaticClass, kText, kMessageLeft, kPromptMessageY, kMessageWidth, kMessageHeight, kMessage, ""},
     {kMleClass, kMeasureEdit, kMessageLeft, kPromptMessageY, kMessageWidth, kMessageHeight, kMeasure, ""},
     {kEntryFieldClass, kEntry, kMessageLeft, kPromptMessageY - kMargin - 4 - kEntryHeight, kMessageWidth,
