@@ -45,8 +45,8 @@ typedef struct {
   uint32_t size;
 } ZEM_RESOURCE;
 
-/* The application's resources: count records at table, then those of next (NULL: none). A later record
- * lies over an earlier one of the same type and id, and every one over the standard resources. */
+/* The application's resources: count records at table, then those of next (NULL ends the chain). A later
+ * record lies over an earlier one of the same type and id, and every one over the standard resources. */
 typedef struct zem_resources {
   const ZEM_RESOURCE* table;
   uint32_t count;
