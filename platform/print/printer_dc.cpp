@@ -45,6 +45,8 @@ struct PrinterDc {
     bool written = true;
     if (surface) {
       if (receipt) {
+        // Finishing alone drops a last page that nothing was drawn on; a document's pages all count.
+        cairo_surface_show_page(surface);
         cairo_surface_finish(surface);
         written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
       }
