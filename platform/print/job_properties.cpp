@@ -1,11 +1,11 @@
 // The job properties of the one driver, and the paper sizes it knows.
 #include "platform/print/job_properties.h"
 
+#include <strings.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace pm::print {
 namespace {
@@ -23,7 +23,7 @@ struct ShortName {
 };
 
 constexpr ShortName kShortNames[] = {
-    {"A3", 297, 420}, {"A4", 210, 297},        {"A5", 148, 210},
+    {"A3", 297, 420}, {"A4", 210, 297},         {"A5", 148, 210},
     {"B5", 176, 250}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
 };
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "pm/dev.h"
 #include "platform/print/queues.h"
+#include "pm/dev.h"
 
 namespace pm::print {
 

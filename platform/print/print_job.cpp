@@ -97,8 +97,7 @@ class PrintJob {
     }
     const std::string base = directory + "/" + safe_file_name(title);
     for (int number = 1; number <= kMostNumbered; ++number) {
-      const std::string target =
-          number == 1 ? base + ".pdf" : base + " (" + std::to_string(number) + ").pdf";
+      const std::string target = number == 1 ? base + ".pdf" : base + " (" + std::to_string(number) + ").pdf";
       const int failure = link_to(target);
       if (failure == EEXIST) continue;
       if (failure != 0) {
@@ -126,8 +125,8 @@ class PrintJob {
       return false;
     }
     const std::string utf8_title = cp850_to_utf8(title);
-    const ZemCupsDocument document{queue.name.c_str(), utf8_title.c_str(), fd, static_cast<int>(properties.copies),
-                                   properties.media.c_str()};
+    const ZemCupsDocument document{queue.name.c_str(), utf8_title.c_str(), fd,
+                                   static_cast<int>(properties.copies), properties.media.c_str()};
     char why[256] = "";
     const int id = cups->submit(&document, why, sizeof why);
     if (id <= 0) {

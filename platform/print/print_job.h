@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <string>
 
-#include "pm/dev.h"
 #include "platform/print/job_properties.h"
+#include "pm/dev.h"
 
 namespace pm::print {
 
@@ -24,9 +24,9 @@ class PrintJob;
 
 // What a finished job became.
 struct JobReceipt {
-  ULONG id = 0;      // the spooler's job id
-  std::string path;  // the file of a "PDF" job (host path); "" for CUPS
-  std::string error; // why it failed, one line of English
+  ULONG id = 0;       // the spooler's job id
+  std::string path;   // the file of a "PDF" job (host path); "" for CUPS
+  std::string error;  // why it failed, one line of English
 };
 
 // Opens a job on queue with the job properties driv (NULL, or one not of this system: the queue's

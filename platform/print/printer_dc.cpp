@@ -114,7 +114,8 @@ Table& table() {
 }
 
 cairo_status_t write_to_job(void* closure, const unsigned char* data, unsigned int length) {
-  return job_write(static_cast<PrintJob*>(closure), data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  return job_write(static_cast<PrintJob*>(closure), data, length) ? CAIRO_STATUS_SUCCESS
+                                                                  : CAIRO_STATUS_WRITE_ERROR;
 }
 
 LONG start_document(PrinterDc& dc, LONG cb, const void* in) {
@@ -122,8 +123,9 @@ LONG start_document(PrinterDc& dc, LONG cb, const void* in) {
   const std::string title(static_cast<const char*>(in), static_cast<size_t>(cb));
   dc.job = job_open(dc.queue.name.c_str(), reinterpret_cast<const DRIVDATA*>(dc.driv.data()), title.c_str());
   if (!dc.job) return DEVESC_ERROR;
-  dc.surface = cairo_pdf_surface_create_for_stream(write_to_job, dc.job, dc.properties.page_width() * kPointsPerDot,
-                                                   dc.properties.page_height() * kPointsPerDot);
+  dc.surface =
+      cairo_pdf_surface_create_for_stream(write_to_job, dc.job, dc.properties.page_width() * kPointsPerDot,
+                                          dc.properties.page_height() * kPointsPerDot);
   if (cairo_surface_status(dc.surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(std::exchange(dc.surface, nullptr));
     job_abort(std::exchange(dc.job, nullptr));
@@ -266,7 +268,8 @@ LONG DevPostDeviceModes(HAB hab, DRIVDATA* driv, PCSZ, PCSZ, PCSZ printer, ULONG
       } else {
         pm::print::write_drivdata(pm::print::default_properties(queue), queue, choice.data());
       }
-      const LONG answer = pm_job_properties_dialog(hab, queue.name.c_str(), reinterpret_cast<DRIVDATA*>(choice.data()));
+      const LONG answer =
+          pm_job_properties_dialog(hab, queue.name.c_str(), reinterpret_cast<DRIVDATA*>(choice.data()));
       if (answer == DEV_OK) std::memcpy(bytes, choice.data(), choice.size());
       return answer;
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "pm/prf.h"
 #include "platform/print/queues.h"
+#include "pm/prf.h"
 
 namespace pm::print {
 namespace {

@@ -14,8 +14,8 @@ inline constexpr const char* kPdfQueue = "PDF";
 
 struct Queue {
   std::string name;
-  std::string comment; // the description shown to the user, in code page 850
-  std::string media;   // the default media as CUPS names it; "" for the built-in default
+  std::string comment;  // the description shown to the user, in code page 850
+  std::string media;    // the default media as CUPS names it; "" for the built-in default
   bool stopped = false;
   bool from_cups = false;
 };

@@ -49,8 +49,8 @@ void cut(std::string& text, size_t size) {
 }  // namespace
 
 std::string safe_file_name(std::string_view title) {
-  if (title.size() >= kExtension.size() &&
-      strncasecmp(title.data() + title.size() - kExtension.size(), kExtension.data(), kExtension.size()) == 0) {
+  if (title.size() >= kExtension.size() && strncasecmp(title.data() + title.size() - kExtension.size(),
+                                                       kExtension.data(), kExtension.size()) == 0) {
     title.remove_suffix(kExtension.size());
   }
   std::string plain(title);

@@ -8,10 +8,10 @@
 #include <new>
 #include <vector>
 
-#include "pm/files.h"
-#include "pm/spl.h"
 #include "platform/print/job_properties.h"
 #include "platform/print/queues.h"
+#include "pm/files.h"
+#include "pm/spl.h"
 
 namespace pm::print {
 namespace {

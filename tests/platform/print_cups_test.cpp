@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/print/print_job.h"
 #include "pm/dev.h"
 #include "pm/prf.h"
 #include "pm/spl.h"
-#include "platform/print/print_job.h"
 #include "print_support.h"
 
 extern char** environ;
@@ -34,12 +34,13 @@ class CupsServer {
   CupsServer() {
     for (const char* sub : {"spool", "tmp", "cache", "state", "log"}) mkdir(dir_.file(sub).c_str(), 0755);
     chmod(dir_.path().c_str(), 0755);
-    std::ofstream(dir_.file("cupsd.conf")) << "Listen " << socket() << "\n"
-                                           << "Browsing No\nLogLevel warn\nPreserveJobFiles Yes\nDirtyCleanInterval 0\n"
-                                           << "DefaultAuthType None\n"
-                                           << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                           << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
-                                           << "    Allow all\n  </Limit>\n</Policy>\n";
+    std::ofstream(dir_.file("cupsd.conf"))
+        << "Listen " << socket() << "\n"
+        << "Browsing No\nLogLevel warn\nPreserveJobFiles Yes\nDirtyCleanInterval 0\n"
+        << "DefaultAuthType None\n"
+        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
+        << "    Allow all\n  </Limit>\n</Policy>\n";
     std::ofstream(dir_.file("cups-files.conf"))
         << "ServerRoot " << dir_.path() << "\nRequestRoot " << spool() << "\nTempDir " << dir_.file("tmp")
         << "\nCacheDir " << dir_.file("cache") << "\nStateDir " << dir_.file("state") << "\nErrorLog "
@@ -85,7 +86,8 @@ class CupsServer {
  private:
   static std::vector<std::string> dir_names(const std::string& path) {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) found.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+      found.push_back(entry.path().filename());
     return found;
   }
 

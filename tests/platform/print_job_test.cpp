@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "pm/dev.h"
 #include "platform/print/print_job.h"
 #include "platform/print/safe_name.h"
+#include "pm/dev.h"
 #include "print_support.h"
 
 namespace zem::test {
@@ -42,15 +42,19 @@ TEST(PrintFileName, IsNeverAPathADeviceOrEmpty) {
       {".hidden", "hidden"},
       {"tab\there", "tab_here"},
       {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
-      {"\x81" "ber M\x84rz", "\xC3\xBC" "ber M\xC3\xA4rz"},  // code page 850 in, UTF-8 out
+      {"\x81"
+       "ber M\x84rz",
+       "\xC3\xBC"
+       "ber M\xC3\xA4rz"},  // code page 850 in, UTF-8 out
       {"Letter.PDF", "Letter"},
       {std::string(300, 'a'), std::string(pm::print::kLongestName, 'a')},
       // Cut between characters: each of these is two bytes in UTF-8.
-      {"a" + std::string(150, '\x81'), "a" + [] {
-         std::string s;
-         for (int i = 0; i < 99; ++i) s += "\xC3\xBC";
-         return s;
-       }()},
+      {"a" + std::string(150, '\x81'), "a" +
+                                           [] {
+                                             std::string s;
+                                             for (int i = 0; i < 99; ++i) s += "\xC3\xBC";
+                                             return s;
+                                           }()},
   };
   for (const Case& c : cases) EXPECT_EQ(pm::print::safe_file_name(c.title), c.name) << c.title;
 }
@@ -106,7 +110,8 @@ TEST_F(PdfJob, NeverReplacesAFileOfTheSameName) {
   EXPECT_EQ(read_file(dir.file("Report.pdf")), "mine");
   EXPECT_EQ(read_file(dir.file("Report (2).pdf")), "first");
   EXPECT_EQ(read_file(dir.file("Report (3).pdf")), "second");
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"Report (2).pdf", "Report (3).pdf", "Report.pdf", "_Report.pdf"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"Report (2).pdf", "Report (3).pdf", "Report.pdf", "_Report.pdf"}));
 }
 
 TEST_F(PdfJob, AbortedJobLeavesNothing) {

@@ -76,7 +76,8 @@ TEST(PrintQueues, ShortBuffersGiveMoreDataAndWriteNothing) {
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
 
   ULONG returned = 9, total = 0;
-  EXPECT_EQ(SplEnumQueue(nullptr, 3, buffer, sizeof buffer, &returned, &total, &needed), ULONG{ERROR_MORE_DATA});
+  EXPECT_EQ(SplEnumQueue(nullptr, 3, buffer, sizeof buffer, &returned, &total, &needed),
+            ULONG{ERROR_MORE_DATA});
   EXPECT_EQ(returned, 0u);
   EXPECT_EQ(total, 1u);
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
@@ -91,7 +92,8 @@ TEST(PrintQueues, UnknownQueuesAndLevelsAreRefused) {
   EXPECT_EQ(SplQueryQueue(nullptr, "pdf", 3, buffer, sizeof buffer, nullptr), ULONG{NERR_QNOTFOUND});
   EXPECT_EQ(SplQueryQueue(nullptr, nullptr, 3, buffer, sizeof buffer, nullptr), ULONG{NERR_QNOTFOUND});
   EXPECT_EQ(SplQueryQueue(nullptr, "PDF", 1, buffer, sizeof buffer, nullptr), ULONG{NERR_INVALIDLEVEL});
-  EXPECT_EQ(SplEnumQueue(nullptr, 2, buffer, sizeof buffer, nullptr, nullptr, nullptr), ULONG{NERR_INVALIDLEVEL});
+  EXPECT_EQ(SplEnumQueue(nullptr, 2, buffer, sizeof buffer, nullptr, nullptr, nullptr),
+            ULONG{NERR_INVALIDLEVEL});
 }
 
 TEST(PrintQueues, HiddenQueuesLeaveNoQueueAndNoDefault) {

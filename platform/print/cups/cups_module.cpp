@@ -75,7 +75,8 @@ bool send_file(http_t* http, int fd, char* error, size_t cb) {
 
 int submit(const ZemCupsDocument* document, char* error, size_t cb) {
   cupsSetServer(nullptr);
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+  http_t* http =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
   if (!http) {
     say(error, cb, "cannot reach the print server", cupsLastErrorString());
     return 0;
@@ -114,4 +115,6 @@ constexpr ZemCupsModule kModule{ZEM_CUPS_MODULE_VERSION, list_queues, submit};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const ZemCupsModule* zem_cups_module(void) { return &kModule; }
+extern "C" __attribute__((visibility("default"))) const ZemCupsModule* zem_cups_module(void) {
+  return &kModule;
+}
