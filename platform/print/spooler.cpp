@@ -77,14 +77,12 @@ SPLERR enumerate(ULONG level, char* buf, size_t cb, ULONG* returned, ULONG* tota
   size_t fit = 0;
   size_t all = 0;
   if (level == 0) {
-    size_t used = 0;
     for (const Queue& queue : queues) {
+      const size_t at = all;
       all += queue.name.size() + 1;
-      if (fit == static_cast<size_t>(&queue - queues.data()) && all <= cb) {
-        std::memcpy(buf + used, queue.name.c_str(), queue.name.size() + 1);
-        used = all;
-        ++fit;
-      }
+      if (all > cb) continue;  // so are all after it: the sizes only add up
+      std::memcpy(buf + at, queue.name.c_str(), queue.name.size() + 1);
+      ++fit;
     }
   } else {
     all = level3_size(queues, queues.size());

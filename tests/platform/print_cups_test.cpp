@@ -160,8 +160,9 @@ TEST_F(CupsPrinting, QueuesOfTheServerJoinPdfAndItsDefaultComesFirst) {
 
 TEST_F(CupsPrinting, DocumentReachesTheServerWithItsCopies) {
   ASSERT_EQ(run("lpadmin -p office -E -v file:///dev/null"), 0);
-  std::vector<BYTE> driv(DevPostDeviceModes(0, nullptr, "ZEMPDF", "IPP", "office", DPDM_QUERYJOBPROP));
-  ASSERT_GT(driv.size(), 60u);
+  const LONG size = DevPostDeviceModes(0, nullptr, "ZEMPDF", "IPP", "office", DPDM_QUERYJOBPROP);
+  ASSERT_GT(size, PM_DRIVDATA_HEADER_SIZE + 20);
+  std::vector<BYTE> driv(size);
   reinterpret_cast<DRIVDATA*>(driv.data())->cb = static_cast<LONG>(driv.size());
   ASSERT_EQ(DevPostDeviceModes(0, reinterpret_cast<DRIVDATA*>(driv.data()), "ZEMPDF", "IPP", "office",
                                DPDM_QUERYJOBPROP),
