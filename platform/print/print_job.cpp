@@ -170,8 +170,11 @@ bool job_write(PrintJob* job, const void* data, size_t size) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = ENOSPC;
-      job->error = reason("cannot write the document");
       job->failed = true;
+      try {  // called from the PDF writer's C code: nothing may be thrown through it
+        job->error = reason("cannot write the document");
+      } catch (...) {
+      }
       return false;
     }
     bytes += written;

@@ -7,7 +7,8 @@
 //
 // A job of the queue "PDF" becomes a file named after its title in ZEM_PDF_DIR (else the directory the
 // program started in): "Report.pdf", or "Report (2).pdf" and so on when that exists, for an existing
-// file is never replaced. A job of a CUPS queue is handed to CUPS with its copies and media. Until it is
+// file is never replaced; the file is written once, whatever the copies. A job of a CUPS queue is
+// handed to CUPS with its copies and media. Until it is
 // finished a job is only an unnamed spool file, so a job that is aborted, fails or dies with its
 // process leaves nothing and submits nothing. A job belongs to the thread that uses it.
 #pragma once
