@@ -8,9 +8,9 @@
 // A job of the queue "PDF" becomes a file named after its title in ZEM_PDF_DIR (else the directory the
 // program started in): "Report.pdf", or "Report (2).pdf" and so on when that exists, for an existing
 // file is never replaced; the file is written once, whatever the copies. A job of a CUPS queue is
-// handed to CUPS with its copies and media. Until it is
-// finished a job is only an unnamed spool file, so a job that is aborted, fails or dies with its
-// process leaves nothing and submits nothing. A job belongs to the thread that uses it.
+// handed to CUPS with its copies and media. Until it is finished a job is only an unnamed spool file,
+// so a job that is aborted, fails or dies with its process leaves nothing and submits nothing. A job
+// belongs to the thread that uses it.
 #pragma once
 
 #include <cstddef>
@@ -53,8 +53,8 @@ void job_abort(PrintJob* job);
 
 // ---- Printer device contexts ----------------------------------------------------------------------
 // DevOpenDC of a printer (OD_QUEUED or OD_INFO) gives a context of this part; DevEscape's
-// DEVESC_STARTDOC opens its job and a cairo PDF surface at the page size (72 points an inch, so one
-// dot is 72/300 of a unit), DEVESC_NEWFRAME shows the page, DEVESC_ENDDOC finishes the surface, which
+// DEVESC_STARTDOC opens its job and a cairo PDF surface of the page's size (in points: a dot is 0.24
+// of one), DEVESC_NEWFRAME shows the page, DEVESC_ENDDOC finishes the surface, which
 // ejects the last page, and delivers the job.
 
 typedef struct _cairo_surface cairo_surface_t;
