@@ -54,8 +54,8 @@ void job_abort(PrintJob* job);
 // ---- Printer device contexts ----------------------------------------------------------------------
 // DevOpenDC of a printer (OD_QUEUED or OD_INFO) gives a context of this part; DevEscape's
 // DEVESC_STARTDOC opens its job and a cairo PDF surface of the page's size (in points: a dot is 0.24
-// of one), DEVESC_NEWFRAME shows the page, DEVESC_ENDDOC finishes the surface, which
-// ejects the last page, and delivers the job.
+// of one), DEVESC_NEWFRAME shows the page, DEVESC_ENDDOC finishes the surface, which ejects the last
+// page, and delivers the job.
 
 typedef struct _cairo_surface cairo_surface_t;
 
