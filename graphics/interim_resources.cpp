@@ -93,8 +93,3 @@ char* zemv_font_get_native_desc(const ZEM_FONT* font, BOOLEAN copy) {
 }
 // TODO: interim
 void zemv_font_set_native_desc(ZEM_FONT* font, const char* text) { font->native_desc = text_id(text); }
-
-// TODO: interim
-ZEM_IMAGE* zemv_image_read(const char*) { return nullptr; }
-// TODO: interim
-ZEM_IMAGE* zemv_image_read_bmp(ZEM_IOSTR*) { return nullptr; }
