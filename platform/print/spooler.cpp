@@ -80,13 +80,13 @@ SPLERR enumerate(ULONG level, char* buf, size_t cb, ULONG* returned, ULONG* tota
     for (const Queue& queue : queues) {
       const size_t at = all;
       all += queue.name.size() + 1;
-      if (all > cb) continue;  // so are all after it: the sizes only add up
+      if (all > cb || !buf) continue;  // so are all after it: the sizes only add up
       std::memcpy(buf + at, queue.name.c_str(), queue.name.size() + 1);
       ++fit;
     }
   } else {
     all = level3_size(queues, queues.size());
-    while (fit < queues.size() && level3_size(queues, fit + 1) <= cb) ++fit;
+    while (buf && fit < queues.size() && level3_size(queues, fit + 1) <= cb) ++fit;
     size_t offset = fit * sizeof(PRQINFO3);
     for (size_t i = 0; i < fit; ++i) offset = place(queues[i], buf, i * sizeof(PRQINFO3), offset);
   }
@@ -101,7 +101,7 @@ SPLERR query(PCSZ name, char* buf, size_t cb, ULONG* needed) {
   if (!find_queue(name, queue)) return NERR_QNOTFOUND;
   const size_t size = sizeof(PRQINFO3) + extra_size(queue, sizeof(PRQINFO3));
   set(needed, size);
-  if (size > cb) return ERROR_MORE_DATA;
+  if (size > cb || !buf) return ERROR_MORE_DATA;
   place(queue, buf, 0, sizeof(PRQINFO3));
   return NO_ERROR;
 }

@@ -156,7 +156,8 @@ std::string pdf_pages(const std::string& path) {
   while (pipe && fgets(line, sizeof line, pipe.get())) {
     if (std::string(line).rfind("Pages:", 0) == 0) out = line;
   }
-  return out.substr(out.find_first_not_of(" ", 6), std::string::npos);
+  const size_t count = out.find_first_not_of(' ', 6);
+  return count == std::string::npos ? "(no page count: " + command + ")" : out.substr(count);
 }
 
 class PrinterDc : public PdfJob {
