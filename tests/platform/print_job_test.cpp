@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/print/print_job.h"
 #include "platform/print/safe_name.h"
@@ -257,6 +259,45 @@ TEST_F(PrinterDc, JobPropertiesNeedRoomAndAKnownPrinter) {
   EXPECT_EQ(DevPostDeviceModes(0, nullptr, "ZEMPDF", "PDF", "NoSuchPrinter", DPDM_QUERYJOBPROP), DPDM_ERROR);
   const std::vector<BYTE> filled = properties();
   EXPECT_STREQ(reinterpret_cast<const DRIVDATA*>(filled.data())->szDeviceName, "PDF");
+}
+
+using PrintThreads = PrinterDc;
+
+TEST_F(PrintThreads, ContextBelongsToTheThreadThatOpenedIt) {
+  const HDC hdc = open();
+  ASSERT_NE(hdc, DEV_ERROR);
+  LONG width = 0, escape = DEV_OK;
+  BOOL queried = TRUE, closed = TRUE;
+  std::thread([&] {
+    queried = DevQueryCaps(hdc, CAPS_WIDTH, 1, &width);
+    escape = DevEscape(hdc, DEVESC_STARTDOC, 1, "x", nullptr, nullptr);
+    closed = DevCloseDC(hdc);
+  }).join();
+  EXPECT_FALSE(queried);
+  EXPECT_EQ(escape, DEVESC_ERROR);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(DevCloseDC(hdc));
+}
+
+TEST_F(PrintThreads, DocumentsOfOneTitleEndingTogetherGetAFileEach) {
+  constexpr int kThreads = 6;
+  std::vector<std::thread> threads;
+  std::vector<LONG> ended(kThreads, DEVESC_ERROR);
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([this, i, &ended] {
+      const HDC hdc = open();
+      if (DevEscape(hdc, DEVESC_STARTDOC, 4, "Same", nullptr, nullptr) == DEV_OK) {
+        ended[i] = DevEscape(hdc, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr);
+      }
+      DevCloseDC(hdc);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(ended, std::vector<LONG>(kThreads, DEV_OK));
+  std::vector<std::string> expected{"Same.pdf"};
+  for (int i = 2; i <= kThreads; ++i) expected.push_back("Same (" + std::to_string(i) + ").pdf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
 }
 
 }  // namespace
