@@ -27,6 +27,14 @@ constexpr LONG kPixelsPerMetre = 11811;  // 300 dots an inch
 constexpr LONG kColours = 16777216;
 constexpr double kPointsPerDot = 72.0 / kDotsPerInch;
 
+// The PDF writer dates a document, when it starts it and when it ends it, through mktime, which sets up
+// the C library's time zone again on every call under a lock that the thread checker cannot see: the
+// writer does so for one document at a time.
+std::mutex& pdf_dating() {
+  static std::mutex* const lock = new std::mutex;
+  return *lock;
+}
+
 struct PrinterDc {
   LONG kind = 0;
   TID thread = 0;
@@ -44,6 +52,7 @@ struct PrinterDc {
     if (!job) return true;
     bool written = true;
     if (surface) {
+      const std::lock_guard lock(pdf_dating());
       if (receipt) {
         // Finishing alone drops a last page that nothing was drawn on; a document's pages all count.
         cairo_surface_show_page(surface);
@@ -123,6 +132,7 @@ LONG start_document(PrinterDc& dc, LONG cb, const void* in) {
   const std::string title(static_cast<const char*>(in), static_cast<size_t>(cb));
   dc.job = job_open(dc.queue.name.c_str(), reinterpret_cast<const DRIVDATA*>(dc.driv.data()), title.c_str());
   if (!dc.job) return DEVESC_ERROR;
+  const std::lock_guard lock(pdf_dating());
   dc.surface =
       cairo_pdf_surface_create_for_stream(write_to_job, dc.job, dc.properties.page_width() * kPointsPerDot,
                                           dc.properties.page_height() * kPointsPerDot);
