@@ -75,7 +75,7 @@ class CupsServer {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "c%05u", unsigned(job));
     for (int i = 0; i < 200; ++i) {
-      for (const std::string& name : dir_names(spool())) {
+      for (const std::string& name : names_in(spool())) {
         if (name.rfind(prefix, 0) == 0) return read_file(spool() + "/" + name);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -84,13 +84,6 @@ class CupsServer {
   }
 
  private:
-  static std::vector<std::string> dir_names(const std::string& path) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-      found.push_back(entry.path().filename());
-    return found;
-  }
-
   ScratchDir dir_;
   pid_t pid_ = 0;
 };
@@ -189,7 +182,7 @@ TEST_F(CupsPrinting, DocumentReachesTheServerWithItsCopies) {
 
 TEST_F(CupsPrinting, RefusedOrAbortedJobsSubmitNothing) {
   ASSERT_EQ(run("lpadmin -p closed -E -v file:///dev/null"), 0);
-  const size_t before = std::distance(std::filesystem::directory_iterator(server_->spool()), {});
+  const size_t before = names_in(server_->spool()).size();
 
   pm::print::PrintJob* aborted = pm::print::job_open("closed", nullptr, "Never");
   ASSERT_NE(aborted, nullptr);
@@ -204,7 +197,7 @@ TEST_F(CupsPrinting, RefusedOrAbortedJobsSubmitNothing) {
   EXPECT_FALSE(pm::print::job_finish(refused, &receipt));
   EXPECT_NE(receipt.error, "");
 
-  EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(server_->spool()), {})), before);
+  EXPECT_EQ(names_in(server_->spool()).size(), before);
   run("lpadmin -x closed");
 }
 

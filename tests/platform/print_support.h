@@ -2,7 +2,6 @@
 // and names of files.
 #pragma once
 
-#include <dirent.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -31,6 +30,15 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Every name in a directory, hidden ones too, sorted.
+inline std::vector<std::string> names_in(const std::string& path) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    found.push_back(entry.path().filename());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 class ScratchDir {
  public:
   ScratchDir() {
@@ -45,13 +53,7 @@ class ScratchDir {
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
   // Every name in the directory, hidden ones too, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-      found.push_back(entry.path().filename());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  std::vector<std::string> names() const { return names_in(path_); }
 
  private:
   std::string path_;
