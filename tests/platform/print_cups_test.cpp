@@ -2,7 +2,7 @@
 // directory, listening on a socket there, with queues that print to /dev/null.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +21,6 @@
 #include "pm/prf.h"
 #include "pm/spl.h"
 #include "print_support.h"
-
-extern char** environ;
 
 namespace zem::test {
 namespace {
@@ -48,7 +46,15 @@ class CupsServer {
         << dir_.file("log/page_log") << "\nFileDevice Yes\n";
     const std::string conf = dir_.file("cupsd.conf"), files = dir_.file("cups-files.conf");
     const char* argv[] = {kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    if (posix_spawn(&pid_, kCupsd, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The server ends with the test, however the test ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() == parent) execv(kCupsd, const_cast<char**>(argv));
+      _exit(127);
+    }
+    if (pid_ < 0) pid_ = 0;
     for (int i = 0; pid_ && i < 200 && access(socket().c_str(), F_OK) != 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
