@@ -207,33 +207,28 @@ TEST_F(CupsPrinting, RefusedOrAbortedJobsSubmitNothing) {
   run("lpadmin -x closed");
 }
 
-// Runs this test program, or a copy of it elsewhere, with only the test below, which then expects the
-// queues named (comma-separated); its exit status.
-int run_child(const std::string& program, const std::string& expected) {
-  return run("ZEM_TEST_EXPECTED_QUEUES='" + expected + "' '" + program +
-             "' --gtest_filter=PrintModule.ListsTheQueuesItsParentExpects");
+// The queues that the program at path lists, as print_queues prints them.
+std::string queues_listed_by(const std::string& program) {
+  std::string listed;
+  FILE* out = popen(("'" + program + "'").c_str(), "r");
+  if (!out) return "(could not run " + program + ")";
+  char line[1024];
+  while (std::fgets(line, sizeof line, out)) listed += line;
+  pclose(out);
+  if (!listed.empty() && listed.back() == '\n') listed.pop_back();
+  return listed;
 }
 
 TEST_F(CupsPrinting, WithoutTheModuleOnlyPdfExists) {
   ASSERT_EQ(run("lpadmin -p solo -E -v file:///dev/null"), 0);
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(run_child(self, "PDF,solo"), 0);
+  const std::string lister = ZEM_PRINT_QUEUES_TOOL;
+  EXPECT_EQ(queues_listed_by(lister), "PDF,solo");
   // A copy far from the module, which it therefore cannot load.
   ScratchDir elsewhere;
-  const std::string copy = elsewhere.file("tests");
-  std::filesystem::copy_file(self, copy);
-  EXPECT_EQ(run_child(copy, "PDF"), 0);
-  EXPECT_NE(run_child(copy, "PDF,solo"), 0);
+  const std::string copy = elsewhere.file("print_queues");
+  std::filesystem::copy_file(lister, copy);
+  EXPECT_EQ(queues_listed_by(copy), "PDF");
   run("lpadmin -x solo");
-}
-
-// Only for the test above, in a process of its own.
-TEST(PrintModule, ListsTheQueuesItsParentExpects) {
-  const char* expected = getenv("ZEM_TEST_EXPECTED_QUEUES");
-  if (!expected) GTEST_SKIP() << "run by CupsPrinting.WithoutTheModuleOnlyPdfExists";
-  std::string listed;
-  for (const std::string& name : queue_names()) listed += (listed.empty() ? "" : ",") + name;
-  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace
