@@ -236,10 +236,10 @@ TEST(DefaultHandlerThreadTest, DeferredErrorCountsAgainWhenShown) {
       for (int i = 0; i < 3; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vpaint", i);  // 7
     }
     errmsg_flush_deferred();  // 10
-    const std::vector<uint32_t> before = watch.recorder.ids();
+    const std::vector<uint32_t> before = watch.ids();
     EXPECT_EQ(std::count(before.begin(), before.end(), kTooManyErrors), 0);
     zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 99);  // 11
-    const std::vector<uint32_t> after = watch.recorder.ids();
+    const std::vector<uint32_t> after = watch.ids();
     EXPECT_EQ(after.size(), before.size() + 2);
     EXPECT_EQ(after.back(), kTooManyErrors);
   });

@@ -9,14 +9,14 @@
 
 #include "core/base/report.h"
 #include "core/files/file_system.h"
-#include "core/report_probe.h"
+#include "tests/support/reports.h"
 #include "platform/temp_tree.h"
 #include "zem/fsys.h"
 #include "zem/slist.h"
 
 namespace {
 
-using zem::test::ReportProbe;
+using zem::test::Reports;
 using zem::test::SeenReport;
 using zem::test::TempTree;
 using Strings = std::vector<std::string>;
@@ -79,9 +79,9 @@ TEST_F(FileSystem, TheMarkerTypeListsDirectoriesThenDrives) {
 }
 
 TEST_F(FileSystem, ATypeOfSixCharactersIsTooBig) {
-  ReportProbe probe;
+  Reports probe;
   EXPECT_EQ(zemk_fsys_list_files("abcdef", "*", FALSE), nullptr);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kSizeTooBig, SEV_ERROR, "kfsys", 208}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kSizeTooBig, SEV_ERROR, "kfsys", 208}}));
 }
 
 TEST_F(FileSystem, AttributesComeFromTheFileItself) {
@@ -114,10 +114,10 @@ TEST_F(FileSystem, ShortTextsKeepFourCharactersAndOtherAttributesAreRefused) {
   EXPECT_TRUE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_CREATOR, "xy"));
   EXPECT_STREQ(reinterpret_cast<const char*>(zemv_fsys_get_file_attr(&spec, FILE_ATTR_CREATOR)), "xy");
   EXPECT_FALSE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_TYPE, nullptr));
-  ReportProbe probe;
+  Reports probe;
   EXPECT_FALSE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_NAME, "n"));
   EXPECT_EQ(zemv_fsys_get_file_attr(&spec, 99), -1);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kInvalidAttribute, SEV_WARNING, "vfsys", 134},
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kInvalidAttribute, SEV_WARNING, "vfsys", 134},
                                                    {zem::kInvalidAttribute, SEV_WARNING, "vfsys", 170}}));
 }
 
@@ -164,15 +164,15 @@ TEST_F(FileSystem, ChangingDirectoryCutsATrailingBackslashAndFindsNamesWhateverT
 }
 
 TEST_F(FileSystem, SavedDirectoriesComeBackAndRestoringNothingOnlyWarns) {
-  ReportProbe probe;
+  Reports probe;
   zemk_fsys_restore_dir();
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kWrongState, SEV_WARNING, "kfsys", 342}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kWrongState, SEV_WARNING, "kfsys", 342}}));
   EXPECT_EQ(cwd(), tree.pm());
   zemk_fsys_save_dir();
   set_dir(tree.pm("apple"));
   zemk_fsys_restore_dir();
   EXPECT_EQ(cwd(), tree.pm());
-  EXPECT_EQ(probe.seen().size(), 1u);
+  EXPECT_EQ(probe.count(), 1u);
 }
 
 TEST_F(FileSystem, RemovingAFileLeavesTheCurrentDirectory) {
@@ -181,11 +181,11 @@ TEST_F(FileSystem, RemovingAFileLeavesTheCurrentDirectory) {
   EXPECT_EQ(zemv_fsys_rem_file(&spec), 0);
   EXPECT_FALSE(zemk_fsys_file_exists(tree.pm("apple\\inner.txt").c_str()));
   EXPECT_EQ(cwd(), tree.pm("zeta"));
-  ReportProbe probe;
+  Reports probe;
   EXPECT_NE(zemv_fsys_rem_file(&spec), 0);
   FILE_SPEC nowhere = spec_of(tree.pm("nowhere"), "x");
   EXPECT_EQ(zemv_fsys_rem_file(&nowhere), 1);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kFileNotFound, SEV_ERROR, "vfsys", 72},
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kFileNotFound, SEV_ERROR, "vfsys", 72},
                                                    {zem::kFileNotFound, SEV_ERROR, "vfsys", 57}}));
   EXPECT_EQ(cwd(), tree.pm("zeta"));
 }

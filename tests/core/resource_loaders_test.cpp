@@ -129,11 +129,11 @@ TEST(MenuResource, AMissingMenuIsReported) {
   ASSERT_TRUE(file.open());
   Reports reports;
   EXPECT_EQ(zemv_res_get_menu(2), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1149);
-  EXPECT_EQ(reports.unit(), "vfrlin");
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1149);
+  EXPECT_EQ(reports.last().unit, "vfrlin");
   EXPECT_EQ(zemv_res_get_menu_data(2, 10, 1), nullptr);
-  EXPECT_EQ(reports.line(), 1064);
+  EXPECT_EQ(reports.last().line, 1064);
 }
 
 TEST(MenuResource, AMenuCutShortAnywhereGivesNullAndNoReport) {
@@ -275,8 +275,8 @@ TEST_F(WindowResource, EveryKindOfItemIsFilledFromItsRecord) {
 
   // The missing font 9 leaves the edit with the default font, after its report.
   EXPECT_EQ(def[4].u.te.font, nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1758);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1758);
 
   EXPECT_EQ(def[5].wtype, WC_ICON);
   EXPECT_EQ(def[5].u.ctl.icon_id, 33);
@@ -306,10 +306,10 @@ TEST_F(WindowResource, AMissingDefinitionIsReported) {
   ASSERT_TRUE(file.open());
   Reports reports;
   EXPECT_EQ(zemv_res_get_dlg_def(1), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1256);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1256);
   EXPECT_EQ(zemv_res_get_dlg_data(1, 0, 1), nullptr);
-  EXPECT_EQ(reports.line(), 1170);
+  EXPECT_EQ(reports.last().line, 1170);
 }
 
 TEST(DefinitionResource, AnUnknownItemCodeEndsTheDefinition) {
@@ -466,7 +466,7 @@ TEST(FontResource, AFontTakesItsDescriptorLast) {
   zemv_font_destroy(font);
   Reports reports;
   EXPECT_EQ(zemv_res_get_font(9), nullptr);
-  EXPECT_EQ(reports.line(), 1758);
+  EXPECT_EQ(reports.last().line, 1758);
 }
 
 TEST(FontResource, TheFontListHoldsTheFontsWithADescriptor) {
@@ -514,8 +514,8 @@ TEST(ImageResource, TheStoredBytesAreReadAndNoMore) {
   EXPECT_EQ(zemv_res_get_image_data(3, 9), nullptr);
   Reports reports;
   EXPECT_EQ(zemv_res_get_image(5), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1484);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1484);
 }
 
 TEST(StringResource, AStringIsCopiedIntoTheCallersBuffer) {
@@ -543,9 +543,9 @@ TEST(FreeResources, ATextEditFontThatIsNoFontIsReportedAndTheRestFreed) {
   def[1].u.te.font = reinterpret_cast<ZEM_FONT*>(not_a_font);
   Reports reports;
   zemv_res_free_win_def(def.release());
-  EXPECT_EQ(reports.id(), 0x1220003u);
-  EXPECT_EQ(reports.line(), 126);
-  EXPECT_EQ(reports.unit(), "vres");
+  EXPECT_EQ(reports.last().id, 0x1220003u);
+  EXPECT_EQ(reports.last().line, 126);
+  EXPECT_EQ(reports.last().unit, "vres");
 }
 
 TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
