@@ -55,6 +55,28 @@ inline Bytes file_of(const std::vector<Entry>& entries, uint16_t version = 4, ui
   return file;
 }
 
+// A menu entry with no extensions: tag, mnemonic, flags, text.
+inline Bytes entry(unsigned tag, unsigned flags, const std::string& text, unsigned mnemonic = 0) {
+  return Bytes().u16(tag).u16(mnemonic).u16(flags).str(text);
+}
+
+// A version-4 definition item before its extension list.
+inline Bytes item_v4(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned font = 0,
+                     unsigned units = 0, unsigned menu_or_icon = 0) {
+  return Bytes()
+      .u16(code)
+      .u16(id)
+      .u16(10)
+      .u16(20)
+      .u16(300)
+      .u16(200)
+      .u16(menu_or_icon)
+      .u32(flags)
+      .u16(units)
+      .u16(font)
+      .str(title);
+}
+
 // Installs bytes as the binary resource file in blocks and opens it; removes it again at the end.
 class InstalledFile {
  public:

@@ -16,31 +16,11 @@ namespace {
 
 using test::Bytes;
 using test::Entry;
+using test::entry;
 using test::file_of;
 using test::InstalledFile;
+using test::item_v4;
 using test::Reports;
-
-// A menu entry with no extensions: tag, mnemonic, flags, text.
-Bytes entry(unsigned tag, unsigned flags, const std::string& text, unsigned mnemonic = 0) {
-  return Bytes().u16(tag).u16(mnemonic).u16(flags).str(text);
-}
-
-// A version-4 definition item before its extension list.
-Bytes item_v4(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned font = 0,
-              unsigned units = 0, unsigned menu_or_icon = 0) {
-  return Bytes()
-      .u16(code)
-      .u16(id)
-      .u16(10)
-      .u16(20)
-      .u16(300)
-      .u16(200)
-      .u16(menu_or_icon)
-      .u32(flags)
-      .u16(units)
-      .u16(font)
-      .str(title);
-}
 
 // A version-3 definition item before its extension list.
 Bytes item_v3(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned units = 0) {
