@@ -334,6 +334,7 @@ TEST(DefinitionResource, ValuesOutsideTheFormatAreRefused) {
   };
   for (const Case& c : {Case{units, 4}, Case{family, 3}, Case{count, 4}}) {
     InstalledFile file(file_of({{5, 1, c.data}}, c.version));
+    Reports reports;  // takes the warning that a version-3 file gets
     ASSERT_TRUE(file.open());
     EXPECT_EQ(zemv_res_get_win_def(1), nullptr);
   }
@@ -361,7 +362,9 @@ TEST(DefinitionResource, AVersion3DialogNamesTheFontOfItsTextEditInline) {
                            .u16(4)
                            .str("check");
   InstalledFile file(file_of({{1, 2, dialog}}, 3, 0));
+  Reports reports;
   ASSERT_TRUE(file.open());
+  EXPECT_EQ(reports.reports(), (std::vector<test::SeenReport>{{0x577919, SEV_WARNING, "vfrlin", 819}}));
   WIN_DEF* def = zemv_res_get_dlg_def(2);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def[0].wtype, WD_MODAL);
