@@ -1,6 +1,7 @@
 // The debug trace: written only into an existing file of the start-up directory, by full path.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include <fstream>
@@ -72,6 +73,17 @@ TEST_F(DebugTraceTest, LinesGoToTheStartUpDirectoryFromAnyCurrentDirectory) {
   EXPECT_NE(contents(path_).find("from elsewhere\n"), std::string::npos);
   EXPECT_EQ(contents("/tmp/" + name_), "");
   std::remove(("/tmp/" + name_).c_str());
+}
+
+TEST_F(DebugTraceTest, TheFileIsFoundWithoutRegardToTheCaseOfItsName) {
+  std::string upper = name_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper_path = test::startup_file(upper);
+  write(upper_path, "");
+  zemv_debug_printf_va("in %s case", "any");
+  EXPECT_EQ(access(path_.c_str(), F_OK), -1);  // no second file was made
+  EXPECT_NE(contents(upper_path).find("in any case\n"), std::string::npos);
+  std::remove(upper_path.c_str());
 }
 
 TEST_F(DebugTraceTest, NullNameRestoresTheDefault) {
