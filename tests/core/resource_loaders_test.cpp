@@ -542,7 +542,7 @@ TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
   menu[2].tag = 3;
   menu[2].text = literal;
   Owned<WIN_DEF> def = allocate_zeroed<WIN_DEF>(3);
-  def[0].wtype = W_NO_BORDER;
+  def[0].wtype = W_DBL;
   def[0].title = copy_string("window");
   def[0].u.win.menu_p = menu.release();
   def[2].wtype = WC_PUSHBUTTON;
@@ -551,6 +551,16 @@ TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
   zemv_res_free_menu_tree(nullptr);
   zemv_res_free_win_def(nullptr);
   EXPECT_STREQ(literal, "not ours");
+}
+
+TEST(FreeResources, TheMenuOfAWindowWithoutBorderStaysItsOwners) {
+  static MENU_ITEM own_menu[] = {{1, nullptr, 0, MENU_ITEM_ENABLED, nullptr, 0, 0}, {}};
+  Owned<WIN_DEF> def = allocate_zeroed<WIN_DEF>(2);
+  def[0].wtype = W_NO_BORDER;
+  def[0].u.win.menu_p = own_menu;  // freeing it would abort: it is no allocation
+  zemv_res_free_win_def(def.release());
+  EXPECT_EQ(own_menu[0].tag, 1);
+  EXPECT_EQ(own_menu[0].state, MENU_ITEM_ENABLED);
 }
 
 }  // namespace
