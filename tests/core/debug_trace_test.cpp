@@ -12,6 +12,7 @@
 #include "core/trace/debug_trace.h"
 #include "support.h"
 #include "zem/debug.h"
+#include "zem/slist.h"
 #include "zem/vobj.h"
 
 namespace zem {
@@ -84,6 +85,24 @@ TEST_F(DebugTraceTest, TheFileIsFoundWithoutRegardToTheCaseOfItsName) {
   EXPECT_EQ(access(path_.c_str(), F_OK), -1);  // no second file was made
   EXPECT_NE(contents(upper_path).find("in any case\n"), std::string::npos);
   std::remove(upper_path.c_str());
+}
+
+TEST_F(DebugTraceTest, AListIsWrittenOneElementALine) {
+  write(path_, "");
+  zemv_slist_debug(nullptr);
+  SLIST* list = zemv_slist_create();
+  zemv_slist_debug(list);
+  zemv_slist_add_at_pos(list, 9, "one", 42);
+  zemv_slist_add_at_pos(list, 9, "two", -7);
+  zemv_slist_add_at_pos(list, 9, "wide", static_cast<intptr_t>(0x100000005));
+  zemv_slist_debug(list);
+  zemv_slist_destroy(list);
+  EXPECT_EQ(contents(path_),
+            "NULL argument.\n"
+            "Empty list.\n"
+            "   1: Refcon =        42   String = \"one\"\n"
+            "   2: Refcon =        -7   String = \"two\"\n"
+            "   3: Refcon =         5   String = \"wide\"\n");
 }
 
 TEST_F(DebugTraceTest, NullNameRestoresTheDefault) {
