@@ -1,18 +1,6 @@
-// Stand-ins for memory, error reports, statics and streams until their own code arrives.
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-
-#include "zem/errmsg.h"
+// Stand-ins for the read streams until their own code arrives.
 #include "zem/iostr.h"
 #include "zem/mem.h"
-#include "zem/static.h"
-
-namespace {
-
-std::recursive_mutex g_static_mutex;  // TODO: interim
-
-}  // namespace
 
 // TODO: interim
 struct zem_iostr {
