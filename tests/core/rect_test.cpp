@@ -111,7 +111,7 @@ TEST(Rect, DefinitionRepairWithoutRoomReportsAndStillRepairs) {
   Reports probe;
   EXPECT_TRUE(zemv_rect_repair_windef(defs, nullptr, where, 1));
   EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kBadRectFormat, SEV_ERROR, "vrect", 272},
-                                                   {zem::kBadRectFormat, SEV_WARNING, "vrect", 279}}));
+                                                      {zem::kBadRectFormat, SEV_WARNING, "vrect", 279}}));
   EXPECT_TRUE(same(defs[0].rect, {0, 0, 1, 10}));
   EXPECT_EQ(where[0], nullptr);
   WIN_DEF fine[] = {item(W_DOC, {0, 0, 10, 10}), item(W_NONE, {})};

@@ -8,12 +8,14 @@
 
 #include "core/base/report.h"
 #include "tests/support/reports.h"
+#include "tests/support/string_lists.h"
 #include "zem/slist.h"
 
 namespace {
 
 using zem::test::Reports;
 using zem::test::SeenReport;
+using zem::test::texts;
 
 struct Item {
   std::string text;
@@ -28,12 +30,6 @@ std::vector<Item> items(SLIST* list) {
     const char* text = zemv_slist_get(list, e, &refcon);
     all.push_back({text, refcon});
   }
-  return all;
-}
-
-std::vector<std::string> texts(SLIST* list) {
-  std::vector<std::string> all;
-  for (const Item& i : items(list)) all.push_back(i.text);
   return all;
 }
 
