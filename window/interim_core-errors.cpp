@@ -20,6 +20,9 @@ InterimAttribute interim_attributes[] = {
     {ATTR_MEM_FAIL_HOOK, 0},
     {ATTR_ERRMSG_NO_DEFER, 0},
     {ATTR_ERRMSG_HOOK, 0},
+    {ATTR_COLOR_CLASS, 5},  // a display of more than 256 colours
+    {ATTR_FONT_MAPPER, 0},
+    {ATTR_FONT_CACHE_SIZE, 0},
 };
 
 InterimAttribute* find_attribute(int32_t id) {  // TODO: interim
@@ -35,7 +38,8 @@ BOOLEAN update_in_progress = FALSE;  // TODO: interim
 // TODO: interim
 void show(const char* kind, const char* format, va_list args) {
   std::fprintf(stderr, "[%s] ", kind);
-  std::vfprintf(stderr, format, args);
+  std::vfprintf(stderr, format,
+                args);  // NOLINT(clang-analyzer-valist.Uninitialized): a va_list of the caller
   std::fputc('\n', stderr);
 }
 

@@ -14,7 +14,7 @@ ZEM_EXTERN_C_BEGIN
 /* Writes up to max family names into names: the device's, in sorted order, then "system", "fixed",
  * "helvetica" and "times" and the table's families, each when not listed yet (compared ignoring case).
  * Gives the count. names[0 .. count - 1] are new strings; the caller frees each with zemv_mem_free. 0 when
- * the device has no fonts or memory runs out (then nothing is left to free). */
+ * max is 0 or memory runs out (then nothing is left to free, and 0x1510001 is reported). */
 ZEM_API int32_t zemv_fmap_get_families(PRINT_RECORD* print, char** names, int32_t max);
 
 /* Writes up to max distinct sets of FONT_STYLE_ bits in which family is available into styles: for each

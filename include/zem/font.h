@@ -87,7 +87,8 @@ ZEM_API BOOLEAN zemv_font_is_mapped(const ZEM_FONT* font);
  * the process: do not change or free it. */
 ZEM_API const char* zemv_font_get_family(const ZEM_FONT* font);
 
-/* Sets the family (copied). Names compare exactly: "Times" and "times" are two families. */
+/* Sets the family (copied); NULL leaves the font without one. Names compare exactly: "Times" and "times"
+ * are two families. */
 ZEM_API void zemv_font_set_family(ZEM_FONT* font, const char* family);
 
 /* The requested point size. */

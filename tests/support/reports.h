@@ -64,6 +64,7 @@ class Recorder {
     return out;
   }
   size_t count() const { return seen.size(); }
+  bool empty() const { return seen.empty(); }
   // The latest message; all zero and empty before the first.
   const Seen& last() const {
     static const Seen kNone{};
