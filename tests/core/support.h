@@ -1,4 +1,4 @@
-// What the tests of core services share: a recorder of reports, fresh threads, and the start-up
+// What the tests of core services share: the recorder of reports, fresh threads, and the start-up
 // directory in which the trace and the message texts live.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "core/files/startup_dir.h"
 #include "core/statics/statics.h"
 #include "pm/sync.h"
+#include "tests/support/reports.h"
 #include "zem/errmsg.h"
 #include "zem/fsys.h"
 
@@ -25,58 +26,6 @@ int interim_app_destroy_calls();
 void interim_set_update_in_progress(BOOLEAN on);
 
 namespace zem::test {
-
-// What a handler saw of one message.
-struct Seen {
-  uint32_t id;
-  int32_t severity;
-  std::string unit;
-  int line;
-  std::string api;
-  std::string text;
-};
-
-// Records every message that reaches it. Pushed with the recorder's address as its data.
-class Recorder {
- public:
-  explicit Recorder(BOOLEAN answer = TRUE) : answer_(answer) {}
-
-  static BOOLEAN handle(ZEM_ERRMSG* msg, intptr_t data) {
-    auto* self = reinterpret_cast<Recorder*>(data);
-    self->seen.push_back({zemv_errmsg_get_msg_id(msg), zemv_errmsg_get_sev_id(msg),
-                          zemv_errmsg_get_code_file(msg), zemv_errmsg_get_code_line(msg),
-                          zemv_errmsg_get_api_name(msg), zemv_errmsg_get_msg_text(msg)});
-    return self->answer_;
-  }
-
-  std::vector<uint32_t> ids() const {
-    std::vector<uint32_t> out;
-    for (const Seen& s : seen) out.push_back(s.id);
-    return out;
-  }
-
-  std::vector<Seen> seen;
-
- private:
-  BOOLEAN answer_;
-};
-
-// A frame for the length of a test whose recorder takes what is reported inside it.
-class RecordingFrame {
- public:
-  explicit RecordingFrame(BOOLEAN answer = TRUE) : recorder(answer) {
-    zemv_errfrm_init(&frame_, 0, TRUE);
-    zemv_errmsg_push_handler(Recorder::handle, reinterpret_cast<intptr_t>(&recorder));
-  }
-  ~RecordingFrame() {
-    zemv_errmsg_pop_handler(Recorder::handle);
-    zemv_errfrm_destroy(&frame_);
-  }
-  Recorder recorder;
-
- private:
-  ZEM_ERRFRAME frame_;
-};
 
 // Runs body on a new thread, which starts with an error state of its own and drops its per-thread
 // instances when body returns.

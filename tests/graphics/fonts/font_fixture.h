@@ -11,7 +11,7 @@
 #include "core/base/memory.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
-#include "tests/core/report_probe.h"
+#include "tests/support/reports.h"
 #include "zem/errmsg.h"
 #include "zem/font.h"
 #include "zem/mem.h"
@@ -23,7 +23,7 @@ void interim_window_destroy(WINDOW window);
 
 namespace zem::testing {
 
-using ReportLog = test::ReportProbe;
+using ReportLog = test::Reports;
 using Reported = test::SeenReport;
 
 // A descriptor that names one font exactly, and one that leaves every field open.

@@ -124,7 +124,7 @@ TEST_F(FontMapping, ReportsAFontThatNothingMaps) {
   }
   EXPECT_FALSE(zemv_font_map(font, zemv_font_get_win(font)));
   EXPECT_FALSE(zemv_font_is_mapped(font));
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1001}}));
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1001}}));
 }
 
 TEST_F(FontMapping, ReportsAFontWithoutPlatformFontWhenRealised) {
@@ -138,7 +138,7 @@ TEST_F(FontMapping, ReportsAFontWithoutPlatformFontWhenRealised) {
   zemv_font_set_native_desc(font, exact_desc("Serif").c_str());
   const ReportLog log;
   EXPECT_FALSE(font_ensure_mapped(font));
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x152000A, 2, "kfont", 1382}}));
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x152000A, 2, "kfont", 1382}}));
   EXPECT_EQ(font_cache_find(font).font, nullptr);
 }
 
