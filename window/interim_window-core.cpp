@@ -83,8 +83,8 @@ ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
   return buffer;
 }
 
-// TODO: interim: there is no utility window yet; the desktop stands in for it.
-ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return HWND_DESKTOP; }
+// TODO: interim: there is no utility window yet.
+ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return 0; }
 
 }  // extern "C"
 

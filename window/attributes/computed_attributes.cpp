@@ -55,11 +55,19 @@ const IdIndex* find(const IdIndex (&table)[N], int32_t id) {
   return nullptr;
 }
 
-// One capability of the utility window's device context, 0 when it cannot be read.
+// One capability of the display from the utility window's device context, 0 when it cannot be read.
+// Before start-up (and in a program that never starts) there is no utility window: a memory device
+// context, which is made compatible with the display, answers then.
 LONG display_caps(LONG index) {
-  const HDC dc = WinQueryWindowDC(static_cast<HWND>(zempi_get_utility_hwnd()));
   LONG value = 0;
-  return DevQueryCaps(dc, index, 1, &value) ? value : 0;
+  const HDC dc = WinQueryWindowDC(static_cast<HWND>(zempi_get_utility_hwnd()));
+  if (dc) return DevQueryCaps(dc, index, 1, &value) ? value : 0;
+  const auto hab = static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB));
+  const HDC memory = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+  if (!memory) return 0;
+  if (!DevQueryCaps(memory, index, 1, &value)) value = 0;
+  DevCloseDC(memory);
+  return value;
 }
 
 }  // namespace
