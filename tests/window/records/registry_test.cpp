@@ -1,9 +1,13 @@
 // The registry of records: validity, walks that survive removals, removal hooks, the lookup from PM
 // windows, and the print thread registering while the GUI thread walks.
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "pm/win.h"
+#include "zem/scr.h"
+#include "zem/slist.h"
 #include "support/reports.h"
 #include "window/window_support.h"
 
@@ -172,6 +176,48 @@ TEST_F(FromHwnd, GivesNullForAFreedRecordAndADestroyedWindowWithoutReports) {
   EXPECT_EQ(pm_obj_from_hwnd(0), nullptr);
   test::free_record(again);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FromHwnd, RaisingBringsTheFrameOfAWindowAndTheOwnWindowOfOthersToTheTop) {
+  Records records;
+  const HWND frame = window();
+  const HWND own = window();
+  const HWND last = window();
+  WINDOW doc = records.make(WK_DOC, W_DOC);
+  static_cast<WindowRecord*>(doc)->frame = frame;
+  WINDOW dialog = records.make(WK_DIALOG, WD_MODELESS);
+  dialog->client = own;
+  auto topmost = [] { return WinQueryWindow(HWND_DESKTOP, QW_TOP); };
+  ASSERT_EQ(topmost(), last);
+  EXPECT_TRUE(zemk_vobj_raise(doc));
+  EXPECT_EQ(topmost(), frame);
+  EXPECT_TRUE(zemk_vobj_raise(dialog));
+  EXPECT_EQ(topmost(), own);
+}
+
+TEST_F(FromHwnd, TheWindowListIsSortedByTitleWithoutRegardToCase) {
+  Records records;
+  std::vector<WINDOW> docs;
+  for (const char* title : {"beta", "Alpha", "gamma", "alpha"}) {
+    const HWND frame = window();
+    WinSetWindowText(frame, title);
+    docs.push_back(records.make(WK_DETDOC, W_DOC));
+    static_cast<WindowRecord*>(docs.back())->frame = frame;
+  }
+  SLIST* list = zemk_scr_list_wins();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> titles;
+  for (SLIST_ELT* e = zemv_slist_get_first(list); e; e = zemv_slist_get_next(list, e)) {
+    intptr_t value = 0;
+    const char* title = zemv_slist_get(list, e, &value);
+    if (std::find(docs.begin(), docs.end(), reinterpret_cast<WINDOW>(value)) != docs.end()) titles.push_back(title);
+  }
+  zemv_slist_destroy(list);
+  ASSERT_EQ(titles.size(), 4u);
+  EXPECT_EQ(zemv_str_compare_ignoring_case(titles[0].c_str(), "alpha"), 0);
+  EXPECT_EQ(zemv_str_compare_ignoring_case(titles[1].c_str(), "alpha"), 0);
+  EXPECT_EQ(titles[2], "beta");
+  EXPECT_EQ(titles[3], "gamma");
 }
 
 TEST(RegistryThreadTest, APrintThreadRegistersWhileTheGuiThreadWalksAndAsks) {
