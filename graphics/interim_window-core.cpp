@@ -12,10 +12,10 @@
 
 namespace {
 
-int32_t g_font_mode = 1;        // TODO: interim
-int g_cache_clears = 0;         // TODO: interim
-intptr_t g_mapper_at_clear = 0; // TODO: interim
-ZEM_PALET g_default_palet = {}; // TODO: interim
+int32_t g_font_mode = 1;         // TODO: interim
+int g_cache_clears = 0;          // TODO: interim
+intptr_t g_mapper_at_clear = 0;  // TODO: interim
+ZEM_PALET g_default_palet = {};  // TODO: interim
 
 }  // namespace
 
@@ -33,7 +33,9 @@ void font_cache_clear() {
 }
 
 // TODO: interim: no printer.
-BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD*, int32_t*, int32_t*, int32_t*, int32_t*) { return FALSE; }
+BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD*, int32_t*, int32_t*, int32_t*, int32_t*) {
+  return FALSE;
+}
 
 extern "C" {
 

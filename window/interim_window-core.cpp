@@ -53,7 +53,9 @@ void pm_units_convert(int16_t* horizontal, int16_t* vertical, UNIT_TYPE from, UN
     return unit == U_CHARS ? value * per_char : unit == U_SEMICHARS ? value * per_char / 8 : value;
   };
   auto back = [](int value, UNIT_TYPE unit, int per_char) {
-    return static_cast<int16_t>(unit == U_CHARS ? value / per_char : unit == U_SEMICHARS ? value * 8 / per_char : value);
+    return static_cast<int16_t>(unit == U_CHARS       ? value / per_char
+                                : unit == U_SEMICHARS ? value * 8 / per_char
+                                                      : value);
   };
   if (horizontal) *horizontal = back(pixels(*horizontal, from, 8), to, 8);
   if (vertical) *vertical = back(pixels(*vertical, from, 16), to, 16);
@@ -90,7 +92,9 @@ ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return 0; }
 
 // Test controls.
 // TODO: interim
-void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) { g_callbacks = callbacks ? *callbacks : APP_CALLBACKS{}; }
+void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) {
+  g_callbacks = callbacks ? *callbacks : APP_CALLBACKS{};
+}
 // TODO: interim
 void interim_set_focus_vobj(WINDOW object) { g_focus = object; }
 // TODO: interim

@@ -25,7 +25,7 @@ PM_API BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
     const LONG index = start + i;
     values[i] = index == CAPS_COLORS                                                   ? 16777216
                 : index == CAPS_HORIZONTAL_FONT_RES || index == CAPS_VERTICAL_FONT_RES ? 96
-                                                                                        : 0;
+                                                                                       : 0;
   }
   return TRUE;
 }

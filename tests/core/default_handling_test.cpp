@@ -139,7 +139,7 @@ TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFi
       Repaint repaint;
       for (int line = 1; line <= 3; ++line) zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", line);
       zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 4);  // no room: fatal at once
-      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);  // never deferred
+      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);     // never deferred
     }
     errmsg_flush_deferred();
     const std::string text = shown.text();

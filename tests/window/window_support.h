@@ -33,8 +33,8 @@ inline size_t record_size(WIN_KIND kind) {
 }
 
 // Makes and registers a record as its creator would; its top window follows the rule of the kinds.
-inline WINDOW make_record(WIN_KIND kind, WIN_TYPE type, WINDOW parent = nullptr, EVENT_HANDLER handler = nullptr,
-                          uint32_t mask = EVENT_MASK_ALL) {
+inline WINDOW make_record(WIN_KIND kind, WIN_TYPE type, WINDOW parent = nullptr,
+                          EVENT_HANDLER handler = nullptr, uint32_t mask = EVENT_MASK_ALL) {
   auto* record = static_cast<WINDOW>(zemv_mem_zalloc(static_cast<int32_t>(record_size(kind))));
   record->kind = kind;
   record->type = type;

@@ -155,7 +155,8 @@ void pm_attr_init_metrics() {
   int16_t twelve = 12;
   pm_units_convert(nullptr, &eight, U_SEMICHARS, U_PIXELS);
   pm_units_convert(nullptr, &twelve, U_SEMICHARS, U_PIXELS);
-  for (const int32_t id : {ATTR_CTL_METRIC_1, ATTR_CTL_METRIC_5, ATTR_CTL_METRIC_6}) pm_attr_init(nullptr, id, eight);
+  for (const int32_t id : {ATTR_CTL_METRIC_1, ATTR_CTL_METRIC_5, ATTR_CTL_METRIC_6})
+    pm_attr_init(nullptr, id, eight);
   for (const int32_t id : {ATTR_EDIT_HEIGHT, ATTR_CTL_METRIC_0}) pm_attr_init(nullptr, id, twelve);
 }
 
@@ -180,7 +181,9 @@ ZEM_API intptr_t zemk_vobj_get_attr(WINDOW object, int32_t id) {
   return load(row);
 }
 
-ZEM_API void zemk_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) { attr_store(object, id, value, false); }
+ZEM_API void zemk_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) {
+  attr_store(object, id, value, false);
+}
 
 ZEM_API void zemv_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) {
   if (id == ATTR_FONT_MAPPER) font_cache_clear();

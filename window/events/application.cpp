@@ -15,13 +15,18 @@ struct UpdateCounter {
 void app_update_counter_init(void* instance) { static_cast<UpdateCounter*>(instance)->depth = 0; }
 
 UpdateCounter g_counter_storage;
-ZEM_STATIC g_counter_static = {nullptr, nullptr, app_update_counter_init, nullptr, nullptr, &g_counter_storage,
-                               0, 0};
+ZEM_STATIC g_counter_static = {
+    nullptr, nullptr, app_update_counter_init, nullptr, nullptr, &g_counter_storage, 0, 0};
 
 UpdateCounter* counter() { return static_cast<UpdateCounter*>(zem::static_instance(&g_counter_static)); }
 
 constexpr DRAW_CTOOLS kDefaultTools = {
-    {1, PAT_SOLID, LINE_SOLID, ZEM_BLACK}, {PAT_SOLID, ZEM_WHITE}, MODE_OVERPAINT, ZEM_BLACK, ZEM_WHITE, FALSE,
+    {1, PAT_SOLID, LINE_SOLID, ZEM_BLACK},
+    {PAT_SOLID, ZEM_WHITE},
+    MODE_OVERPAINT,
+    ZEM_BLACK,
+    ZEM_WHITE,
+    FALSE,
 };
 
 }  // namespace

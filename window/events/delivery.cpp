@@ -33,7 +33,8 @@ void win_static_init(void* instance) {
 }
 
 DeliveryState g_delivery_storage;
-ZEM_STATIC g_delivery_static = {nullptr, nullptr, win_static_init, nullptr, nullptr, &g_delivery_storage, 0, 0};
+ZEM_STATIC g_delivery_static = {nullptr, nullptr, win_static_init, nullptr, nullptr, &g_delivery_storage,
+                                0,       0};
 
 DeliveryState* delivery() { return static_cast<DeliveryState*>(zem::static_instance(&g_delivery_static)); }
 
@@ -139,7 +140,8 @@ extern "C" {
 
 ZEM_API int32_t zemk_win_dispatch_event(WINDOW window, EVENT* event) {
   const ObjRef ref = pm_obj_ref(window);
-  const int32_t result = win_call_event_handler(window, event, ref.record ? zemk_win_get_handler(window) : nullptr);
+  const int32_t result =
+      win_call_event_handler(window, event, ref.record ? zemk_win_get_handler(window) : nullptr);
   if (pm_obj_ref_is_live(ref)) pm_caret_resync();
   return result;
 }

@@ -65,20 +65,20 @@ struct CARET {
 struct zem_window {
   WIN_KIND kind;
   WIN_TYPE type;
-  HWND client;   // the client window; the own PM window of controls and dialogs; 0 for pixmaps
-  HPS draw_ps;   // while the record is the drawing target or is being painted
-  HPS record_ps; // kept aside while a picture records during a paint
-  HDC dc;        // belongs to draw_ps
+  HWND client;    // the client window; the own PM window of controls and dialogs; 0 for pixmaps
+  HPS draw_ps;    // while the record is the drawing target or is being painted
+  HPS record_ps;  // kept aside while a picture records during a paint
+  HDC dc;         // belongs to draw_ps
   BOOLEAN recording;
   HBITMAP bitmap;
   int32_t pixmap_type;
   BOOLEAN in_paint;
-  RECTL update_rect; // PM coordinates
+  RECTL update_rect;  // PM coordinates
   RECTL page_viewport;
   ZEM_RECT clip;
   int16_t pen_v;
   int16_t pen_h;
-  ZEM_PALET* palet; // no reference counted
+  ZEM_PALET* palet;  // no reference counted
   WINDOW parent;
   intptr_t data;
   EVENT_HANDLER handler;
@@ -89,7 +89,7 @@ struct zem_window {
   WINDOW next;
   WINDOW prev;
   WINDOW hash_next;
-  uint32_t serial; // a new number each time a record is registered
+  uint32_t serial;  // a new number each time a record is registered
   BOOLEAN timer_running;
   int32_t font_res_x;
   int32_t font_res_y;
@@ -103,7 +103,7 @@ struct DrawingRecord : zem_window {
 
 // Task, drawtask, detdoc, doc and child windows.
 struct WindowRecord : DrawingRecord {
-  int32_t client_height; // -1 until measured
+  int32_t client_height;  // -1 until measured
   HWND frame;
   zem_menu_state* menu;
   HPOINTER pointer;
@@ -123,15 +123,15 @@ struct PrintWindowRecord : DrawingRecord {
 struct DialogRecord : zem_window {
   HWND focus_before;
   SLIST* disabled;
-  int32_t resource_id; // 0 for a dialog made from a template
+  int32_t resource_id;  // 0 for a dialog made from a template
 };
 
 // Controls and frame scroll bars.
 struct ControlRecord : zem_window {
-  int32_t origin; // 0 frame scroll bar, 1 child of a resource dialog, 2 made by the library
+  int32_t origin;  // 0 frame scroll bar, 1 child of a resource dialog, 2 made by the library
   PFNWP old_proc;
   union {
-    HWND inner; // the entry field of a WC_LISTBUTTON or WC_LISTEDIT
+    HWND inner;  // the entry field of a WC_LISTBUTTON or WC_LISTEDIT
     struct {
       int16_t thumb_size;
       int16_t range_low;

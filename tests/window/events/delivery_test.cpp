@@ -269,7 +269,9 @@ TEST_F(Delivery, AHookThatDestroysTheWindowLeavesTheHandlerUncalled) {
 TEST_F(Delivery, TheTextEditOfAWindowComesFromTheApplication) {
   WINDOW doc = records_.make(WK_DOC, W_DOC);
   APP_CALLBACKS callbacks{};
-  callbacks.get_tx = [](WINDOW window, int32_t cid) -> TX_HANDLE { return window ? static_cast<TX_HANDLE>(cid + 1) : 0; };
+  callbacks.get_tx = [](WINDOW window, int32_t cid) -> TX_HANDLE {
+    return window ? static_cast<TX_HANDLE>(cid + 1) : 0;
+  };
   interim_set_app_callbacks(&callbacks);
   EXPECT_EQ(zemv_win_get_tx(doc, 4), 5);
   interim_set_app_callbacks(nullptr);
@@ -373,8 +375,9 @@ TEST(FirstEvent, InTheOldFontModeEFontHandlersSeeTheApplicationsConvertedFontWit
     APP_CALLBACKS callbacks{};
     callbacks.convert_font = [](ZEM_FONT*, ZEM_FONT** field) { *field = g_converted; };
     interim_set_app_callbacks(&callbacks);
-    zemk_vobj_set_attr(nullptr, ATTR_EVENT_HOOK,
-                       reinterpret_cast<intptr_t>(+[](intptr_t, WINDOW, EVENT*) -> BOOLEAN { return FALSE; }));
+    zemk_vobj_set_attr(
+        nullptr, ATTR_EVENT_HOOK,
+        reinterpret_cast<intptr_t>(+[](intptr_t, WINDOW, EVENT*) -> BOOLEAN { return FALSE; }));
     Records records;
     WINDOW doc = records.make(WK_DOC, W_DOC, nullptr, [](WINDOW, EVENT* event) -> int32_t {
       g_seen_font = event->data.font.font;

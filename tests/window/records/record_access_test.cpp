@@ -83,7 +83,8 @@ TEST(RecordFields, ListsAreTheThreeListControls) {
   for (int type = W_NONE; type <= WC_ICON; ++type) {
     zem_window record{};
     record.type = static_cast<WIN_TYPE>(type);
-    EXPECT_EQ(zemk_vobj_is_list(&record), type == WC_LBOX || type == WC_LISTBUTTON || type == WC_LISTEDIT) << type;
+    EXPECT_EQ(zemk_vobj_is_list(&record), type == WC_LBOX || type == WC_LISTBUTTON || type == WC_LISTEDIT)
+        << type;
   }
 }
 
@@ -92,17 +93,18 @@ TEST(Capabilities, EachTypeHasTheBitsOfItsMask) {
     WIN_TYPE type;
     uint32_t mask;
   } cases[] = {
-      {W_NONE, 0},        {W_DOC, 0xF2},     {W_PLAIN, 0xF2},      {W_DBL, 0xF2},         {W_PRINT, 0x02},
-      {W_TASK, 0x60},     {W_SCREEN, 0x20},  {W_NO_BORDER, 0xB2},  {W_PIXMAP, 0x02},      {WD_MODAL, 0x10},
-      {WD_MODELESS, 0x10}, {WC_HSCROLL, 0x04}, {WC_VSCROLL, 0x04},  {WC_LBOX, 0x08},       {WC_LISTBUTTON, 0x08},
-      {WC_LISTEDIT, 0x08}, {WC_PUSHBUTTON, 0}, {WC_EDIT, 0},        {WC_GROUPBOX, 0},      {WO_TE, 0},
+      {W_NONE, 0},         {W_DOC, 0xF2},      {W_PLAIN, 0xF2},     {W_DBL, 0xF2},    {W_PRINT, 0x02},
+      {W_TASK, 0x60},      {W_SCREEN, 0x20},   {W_NO_BORDER, 0xB2}, {W_PIXMAP, 0x02}, {WD_MODAL, 0x10},
+      {WD_MODELESS, 0x10}, {WC_HSCROLL, 0x04}, {WC_VSCROLL, 0x04},  {WC_LBOX, 0x08},  {WC_LISTBUTTON, 0x08},
+      {WC_LISTEDIT, 0x08}, {WC_PUSHBUTTON, 0}, {WC_EDIT, 0},        {WC_GROUPBOX, 0}, {WO_TE, 0},
       {WC_ICON, 0},
   };
   for (const auto& c : cases) {
     zem_window record{};
     record.type = c.type;
     for (int n = -1; n < 40; ++n) {
-      EXPECT_EQ(zemv_vobj_has_func(&record, n), (c.mask >> (static_cast<uint32_t>(n) & 31)) & 1) << c.type << " " << n;
+      EXPECT_EQ(zemv_vobj_has_func(&record, n), (c.mask >> (static_cast<uint32_t>(n) & 31)) & 1)
+          << c.type << " " << n;
     }
   }
   for (int n = 0; n < 32; ++n) EXPECT_FALSE(zemv_vobj_has_func(nullptr, n));

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "pm/win.h"
-#include "zem/scr.h"
-#include "zem/slist.h"
 #include "support/reports.h"
 #include "window/window_support.h"
+#include "zem/scr.h"
+#include "zem/slist.h"
 
 namespace zem {
 namespace {
@@ -136,8 +136,8 @@ class FromHwnd : public testing::Test {
     if (hmq_) WinDestroyMsgQueue(hmq_);
   }
   HWND window() {
-    made_.push_back(WinCreateWindow(HWND_DESKTOP, "RegistryTest", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr,
-                                    nullptr));
+    made_.push_back(
+        WinCreateWindow(HWND_DESKTOP, "RegistryTest", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr));
     return made_.back();
   }
   HAB hab_ = 0;
@@ -210,7 +210,8 @@ TEST_F(FromHwnd, TheWindowListIsSortedByTitleWithoutRegardToCase) {
   for (SLIST_ELT* e = zemv_slist_get_first(list); e; e = zemv_slist_get_next(list, e)) {
     intptr_t value = 0;
     const char* title = zemv_slist_get(list, e, &value);
-    if (std::find(docs.begin(), docs.end(), reinterpret_cast<WINDOW>(value)) != docs.end()) titles.push_back(title);
+    if (std::find(docs.begin(), docs.end(), reinterpret_cast<WINDOW>(value)) != docs.end())
+      titles.push_back(title);
   }
   zemv_slist_destroy(list);
   ASSERT_EQ(titles.size(), 4u);
