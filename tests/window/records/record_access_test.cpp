@@ -113,14 +113,23 @@ TEST(Capabilities, EachTypeHasTheBitsOfItsMask) {
   EXPECT_FALSE(zemv_vobj_has_func(&beyond, 1));
 }
 
-TEST(TopWindows, TaskScreenAndTheirDirectDocumentsAreTopWindows) {
+// The screen, the task window in it, a document inside that and a child window inside the document.
+class Tree : public testing::Test {
+ protected:
   Records records;
   WINDOW screen = records.make(WK_SCREEN, W_SCREEN);
   WINDOW task = records.make(WK_TASK, W_TASK, screen);
   WINDOW doc = records.make(WK_DOC, W_DOC, task);
+  WINDOW child = records.make(WK_CHILD, W_PLAIN, doc);
+};
+
+using TopWindows = Tree;
+using Palettes = Tree;
+using FocusTopWindow = Tree;
+
+TEST_F(TopWindows, TaskScreenAndTheirDirectDocumentsAreTopWindows) {
   WINDOW detached = records.make(WK_DETDOC, W_DBL, screen);
   WINDOW borderless = records.make(WK_DOC, W_NO_BORDER, task);
-  WINDOW child = records.make(WK_CHILD, W_PLAIN, doc);
   WINDOW dialog = records.make(WK_DIALOG, WD_MODELESS, task);
   EXPECT_TRUE(zemv_vobj_is_topwin(task));
   EXPECT_TRUE(zemv_vobj_is_topwin(screen));
@@ -132,14 +141,9 @@ TEST(TopWindows, TaskScreenAndTheirDirectDocumentsAreTopWindows) {
   EXPECT_FALSE(zemv_vobj_is_topwin(nullptr));
 }
 
-TEST(Palettes, TheNearestPaletteUpTheParentsApplies) {
-  Records records;
+TEST_F(Palettes, TheNearestPaletteUpTheParentsApplies) {
   ZEM_PALET own{};
-  WINDOW screen = records.make(WK_SCREEN, W_SCREEN);
   zemk_vobj_set_palet(screen, zemv_palet_default());
-  WINDOW task = records.make(WK_TASK, W_TASK, screen);
-  WINDOW doc = records.make(WK_DOC, W_DOC, task);
-  WINDOW child = records.make(WK_CHILD, W_PLAIN, doc);
   WINDOW pixmap = records.make(WK_PIXMAP, W_PIXMAP, child);
   WINDOW print = records.make(WK_PRINT, W_PRINT);
   EXPECT_EQ(zemv_vobj_get_palet(doc), zemv_palet_default());
@@ -156,12 +160,7 @@ TEST(Palettes, TheNearestPaletteUpTheParentsApplies) {
   EXPECT_EQ(zemv_vobj_get_palet(child), nullptr);
 }
 
-TEST(FocusTopWindow, IsTheAncestorJustBelowTheTaskOrScreenUnlessADialogHoldsTheFocus) {
-  Records records;
-  WINDOW screen = records.make(WK_SCREEN, W_SCREEN);
-  WINDOW task = records.make(WK_TASK, W_TASK, screen);
-  WINDOW doc = records.make(WK_DOC, W_DOC, task);
-  WINDOW child = records.make(WK_CHILD, W_PLAIN, doc);
+TEST_F(FocusTopWindow, IsTheAncestorJustBelowTheTaskOrScreenUnlessADialogHoldsTheFocus) {
   WINDOW button = records.make(WK_CONTROL, WC_PUSHBUTTON, child);
   WINDOW dialog = records.make(WK_DIALOG, WD_MODELESS, task);
   WINDOW field = records.make(WK_CONTROL, WC_EDIT, dialog);

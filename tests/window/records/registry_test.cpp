@@ -129,7 +129,8 @@ class FromHwnd : public testing::Test {
     hab_ = WinInitialize(0);
     ASSERT_NE(hab_, 0u);
     hmq_ = WinCreateMsgQueue(hab_, 0);
-    ASSERT_TRUE(WinRegisterClass(hab_, "RegistryTest", WinDefWindowProc, 0, sizeof(void*)));
+    static const bool registered = WinRegisterClass(hab_, "RegistryTest", WinDefWindowProc, 0, sizeof(void*));
+    ASSERT_TRUE(registered);
   }
   void TearDown() override {
     for (HWND hwnd : made_) WinDestroyWindow(hwnd);
