@@ -246,6 +246,15 @@ int32_t pm_obj_filter_hwnd(WINDOW record, intptr_t hwnd) {
   return record->client == static_cast<HWND>(hwnd) ? TRUE : FALSE;
 }
 
+int32_t pm_obj_filter_pixmap_child(WINDOW record, intptr_t parent) {
+  return record->kind == WK_PIXMAP && pm_obj_filter_identity(record->parent, parent) ? TRUE : FALSE;
+}
+
+int32_t pm_obj_filter_child_window(WINDOW record, intptr_t parent) {
+  return (record->kind & WK_MASK_WINDOW) != 0 && pm_obj_filter_identity(record->parent, parent) ? TRUE
+                                                                                                : FALSE;
+}
+
 WINDOW pm_obj_from_hwnd(HWND hwnd) {
   if (!pm_hwnd_is_own(hwnd)) return nullptr;
   auto* word = static_cast<WINDOW>(WinQueryWindowPtr(hwnd, QWP_USER));

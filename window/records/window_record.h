@@ -191,6 +191,9 @@ WINDOW pm_obj_iter_next(ObjCursor* cursor, ObjFilter filter, intptr_t data);
 int32_t pm_obj_filter_kind(WINDOW record, intptr_t mask);
 int32_t pm_obj_filter_identity(WINDOW record, intptr_t other);
 int32_t pm_obj_filter_hwnd(WINDOW record, intptr_t hwnd);
+// Pixmaps, and windows (kinds in WK_MASK_WINDOW), whose parent is the record given as data.
+int32_t pm_obj_filter_pixmap_child(WINDOW record, intptr_t parent);
+int32_t pm_obj_filter_child_window(WINDOW record, intptr_t parent);
 
 // The record of a PM window of the calling process (from its window word, else the record that names
 // it as its client window); NULL for other windows. Reports nothing.

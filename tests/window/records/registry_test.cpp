@@ -86,6 +86,10 @@ TEST(Registry, WalksGoFromTheNewestAndFilterByKind) {
   EXPECT_EQ(mine(walk(), {a, b, c}), (std::vector<WINDOW>{c, b, a}));
   EXPECT_EQ(mine(walk(pm_obj_filter_kind, WK_DOC | WK_DIALOG), {a, b, c}), (std::vector<WINDOW>{c, a}));
   EXPECT_EQ(walk(pm_obj_filter_identity, reinterpret_cast<intptr_t>(b)), std::vector<WINDOW>{b});
+  WINDOW child = records.make(WK_CHILD, W_PLAIN, a);
+  WINDOW pixmap = records.make(WK_PIXMAP, W_PIXMAP, a);
+  EXPECT_EQ(walk(pm_obj_filter_child_window, reinterpret_cast<intptr_t>(a)), std::vector<WINDOW>{child});
+  EXPECT_EQ(walk(pm_obj_filter_pixmap_child, reinterpret_cast<intptr_t>(a)), std::vector<WINDOW>{pixmap});
 }
 
 TEST(Registry, AWalkSurvivesTheRemovalOfAnyRecord) {
