@@ -1,6 +1,7 @@
 // Stand-ins for the parts of the window system that are still being written: window procedures,
 // the caret, start-up, dialog units, window operations and destruction. The test controls at the end
 // let tests drive them.
+#include "pm/sync.h"
 #include "pm/win.h"
 #include "window/dialogs/dialog_units.h"
 #include "window/painting/caret.h"
@@ -24,9 +25,13 @@ void forget_focus(WINDOW record) { pm_obj_clear_slot(&g_focus, record); }
 
 // TODO: interim
 BOOLEAN pm_hwnd_is_own(HWND hwnd) {
+  static const PID own = [] {
+    PIB* process = nullptr;
+    return DosGetInfoBlocks(nullptr, &process) == NO_ERROR && process ? process->pid : 0;
+  }();
   PID pid = 0;
   TID tid = 0;
-  return WinIsWindow(0, hwnd) && WinQueryWindowProcess(hwnd, &pid, &tid) ? TRUE : FALSE;
+  return WinIsWindow(0, hwnd) && WinQueryWindowProcess(hwnd, &pid, &tid) && pid == own ? TRUE : FALSE;
 }
 
 // TODO: interim: counts, until the caret exists.

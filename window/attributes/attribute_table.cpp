@@ -1,5 +1,6 @@
 // The table of kernel attributes and the calls that read and set them.
 #include <atomic>
+#include <iterator>
 
 #include "core/base/report.h"
 #include "core/trace/debug_trace.h"
@@ -99,6 +100,8 @@ ATTR_ENTRY attr_table[] = {
     stored(ATTR_PM_OWNER_UTILITY, 1),
     stored(ATTR_ERRMSG_HOOK),  // a second row of 706 that the search never reaches
 };
+
+static_assert(std::size(attr_table) == 66);
 
 intptr_t load(const ATTR_ENTRY& row) {
   return std::atomic_ref<intptr_t>(const_cast<intptr_t&>(row.value)).load(std::memory_order_acquire);
