@@ -23,7 +23,7 @@ constexpr int kFirstBuckets = 256;  // a power of two
 constexpr int kMaxHooks = 16;
 
 struct Registry {
-  std::mutex lock;
+  std::recursive_mutex lock;  // a filter may ask the registry again
   WINDOW head = nullptr;
   int count = 0;
   WINDOW first_buckets[kFirstBuckets] = {};
@@ -150,19 +150,15 @@ void pm_obj_iter_first(ObjCursor* cursor) {
   cursor->at_ = r.head;
 }
 
+// The filter runs under the lock, so that the print thread cannot free the record it reads.
 WINDOW pm_obj_iter_next(ObjCursor* cursor, ObjFilter filter, intptr_t data) {
   Registry& r = registry();
-  for (;;) {
-    WINDOW record = nullptr;
-    {
-      const std::lock_guard guard(r.lock);
-      record = cursor->at_;
-      if (!record) return nullptr;
-      cursor->at_ = record->next;
-    }
-    // The filter runs without the lock: it may ask the registry itself.
+  const std::lock_guard guard(r.lock);
+  while (WINDOW record = cursor->at_) {
+    cursor->at_ = record->next;
     if (!filter || (filter(record, data) & 0xFFFF) != 0) return record;
   }
+  return nullptr;
 }
 
 void pm_obj_register(WINDOW record) {

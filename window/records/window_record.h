@@ -159,7 +159,8 @@ void pm_obj_add_removal_hook(ObjRemovalHook hook);
 // Clears *slot when it holds record: the body of most removal hooks.
 void pm_obj_clear_slot(WINDOW* slot, WINDOW record);
 
-// A filter of a registry walk; the record passes when the low 16 bits of the answer are nonzero.
+// A filter of a registry walk; the record passes when the low 16 bits of the answer are nonzero. It
+// runs under the registry's lock: keep it to reading the record (it may ask the registry again).
 using ObjFilter = int32_t (*)(WINDOW record, intptr_t data);
 
 // A walk over the registry, newest record first. The cursor stays valid whatever leaves the registry
