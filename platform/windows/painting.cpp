@@ -53,6 +53,13 @@ void intersect_rect(pixman_region32_t* region, int x, int y, int width, int heig
   pixman_region32_fini(&keep);
 }
 
+// Whether a child, placed in its parent whose corner is at `at` in the surface, touches region.
+bool overlaps(pixman_region32_t* region, const Window* child, Point at, const Window* parent) {
+  const pixman_box32_t* box = pixman_region32_extents(region);
+  const int x = at.x + child->x, y = at.y + parent->cy - (child->y + child->cy);
+  return x < box->x2 && x + child->cx > box->x1 && y < box->y2 && y + child->cy > box->y1;
+}
+
 void compute_visible(Window* window) {
   Region& out = window->visible;
   out.clear();
@@ -69,14 +76,14 @@ void compute_visible(Window* window) {
     for (Window* sibling : parent->children) {
       if (sibling == child) {
         above = true;
-      } else if (above && (sibling->style & WS_VISIBLE)) {
+      } else if (above && (sibling->style & WS_VISIBLE) && overlaps(out.get(), sibling, at, parent)) {
         subtract_rect(out.get(), at.x + sibling->x, at.y + parent->cy - (sibling->y + sibling->cy),
                       sibling->cx, sibling->cy);
       }
     }
   }
   for (Window* child : window->children) {
-    if (child->style & WS_VISIBLE) {
+    if ((child->style & WS_VISIBLE) && overlaps(out.get(), child, origin, window)) {
       subtract_rect(out.get(), origin.x + child->x, origin.y + window->cy - (child->y + child->cy), child->cx,
                     child->cy);
     }

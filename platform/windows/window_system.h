@@ -59,9 +59,9 @@ struct Window {
   std::vector<Window*> children;  // bottom to top
   Queue* queue = nullptr;
   TID tid = 0;
-  bool destroying = false;
-  bool update_locked = false;  // WinEnableWindowUpdate(FALSE)
-  bool dirty_listed = false;   // in the queue's list of windows to paint
+  std::atomic<bool> destroying{false};  // read by posting threads under g_tables_lock
+  bool update_locked = false;           // WinEnableWindowUpdate(FALSE)
+  bool dirty_listed = false;            // in the queue's list of windows to paint
   bool has_dc = false;
   HACCEL accel = 0;
   HWND focus_memory = 0;  // a top-level window: the window inside that last had the focus

@@ -63,7 +63,7 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_EQ(pixel(top, 9, 9), 0xFFFF00u);
   EXPECT_EQ(pixel(top, 10, 10), static_cast<ULONG>(kRed));
   EXPECT_EQ(pixel(top, 0, 0), 0xFFFF00u);
-  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, "windows_memory.png"));
+  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "windows_memory.png").c_str()));
 }
 
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidAreasAlong) {
