@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -64,6 +65,7 @@ struct Window {
   bool dirty_listed = false;            // in the queue's list of windows to paint
   bool has_dc = false;
   HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
   HWND focus_memory = 0;  // a top-level window: the window inside that last had the focus
 
   // A child of the desktop: its surface and the damage not yet presented (surface coordinates).
@@ -131,6 +133,7 @@ struct Queue {
   std::vector<Hook> hooks;  // oldest first
   int hook_depth = 0;
   HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
   bool never_shutdown = false;
   Cursor cursor;
   bool display_thread = false;

@@ -159,8 +159,7 @@ void sync_surface(Window* window) {
   }
 }
 
-void invalidate_in_parent(Window* window) {
-  Window* parent = window->parent;
+void invalidate_in_parent(Window* window, Window* parent) {
   if (!parent || parent == g_desktop || parent == g_object) return;
   Region area;
   area.add(window->x, parent->cy - (window->y + window->cy), window->cx, window->cy);
@@ -213,7 +212,6 @@ void destroy_tree(Window* window) {
     stop_window_timers(window->queue, handle);
     if (window->queue->cursor.hwnd == handle) window->queue->cursor = Cursor{};
   }
-  forget_paint(window);
   // Windows owned by this one but not yet destroyed (made during its WM_DESTROY) lose their owner.
   std::function<void(Window*)> disown = [&](Window* from) {
     for (Window* child : from->children) {
@@ -224,9 +222,11 @@ void destroy_tree(Window* window) {
   disown(g_desktop);
   disown(g_object);
   const bool shown = window_shown(window);
-  if (shown) invalidate_in_parent(window);
+  Window* parent = window->parent;
   drop_surface(window);
   unlink(window);
+  forget_paint(window);
+  if (shown) invalidate_in_parent(window, parent);
   remove_window(window);
   tree_changed();
   delete window;
@@ -235,6 +235,25 @@ void destroy_tree(Window* window) {
 void words_of(Window* window, LONG index, size_t size, void* value, bool write) {
   std::memcpy(write ? window->words.data() + index : value, write ? value : window->words.data() + index,
               size);
+}
+
+// Presentation parameters as WinCreateWindow takes them: a ULONG byte count of what follows, then
+// records of a ULONG attribute, a ULONG byte count and that many bytes.
+void read_pres_params(Window* window, const void* data) {
+  if (!data) return;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  ULONG total = 0;
+  std::memcpy(&total, bytes, sizeof total);
+  constexpr ULONG kMostBytes = 1u << 20;
+  if (total > kMostBytes) return;
+  for (ULONG at = 0; at + 8 <= total;) {
+    ULONG id = 0, size = 0;
+    std::memcpy(&id, bytes + 4 + at, 4);
+    std::memcpy(&size, bytes + 8 + at, 4);
+    if (size > total - at - 8) return;
+    window->pres_params.emplace_back(id, std::string(reinterpret_cast<const char*>(bytes + 12 + at), size));
+    at += 8 + size;
+  }
 }
 
 bool word_fits(const Window* window, LONG index, size_t size) {
@@ -416,6 +435,7 @@ PM_API HWND WinCreateWindow(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG 
     window->text = text ? text : "";
     window->words.assign(window_class->words, 0);
     window->owner = owner_window;
+    read_pres_params(window.get(), presParams);
     window->queue = queue;
     window->tid = pm::kernel::current_thread_id();
     if (!add_window(window.get())) return 0;
@@ -527,7 +547,7 @@ PM_API BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL redraw) {
   }
   if (window->parent == parent) return TRUE;
   return guarded<BOOL>(FALSE, [&] {
-    if (redraw && window_shown(window)) invalidate_in_parent(window);
+    if (redraw && window_shown(window)) invalidate_in_parent(window, window->parent);
     const bool was_top = is_top_level(window);
     unlink(window);
     link(window, parent, HWND_TOP);
@@ -688,7 +708,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   const bool sized = (fl & SWP_SIZE) && (swp.cx != window->cx || swp.cy != window->cy);
   const bool was_shown = window_shown(window);
   const bool top = is_top_level(window);
-  if ((moved || sized) && was_shown && !top) invalidate_in_parent(window);
+  if ((moved || sized) && was_shown && !top) invalidate_in_parent(window, window->parent);
   window->x = swp.x;
   window->y = swp.y;
   window->cx = swp.cx;
@@ -716,7 +736,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   const bool shown = window_shown(window);
   if (shown && (sized || (!was_shown && !(fl & SWP_NOREDRAW)))) invalidate_all(window, true);
   if (shown && moved && !top) invalidate_all(window, true);
-  if (!shown && was_shown && !top) invalidate_in_parent(window);
+  if (!shown && was_shown && !top) invalidate_in_parent(window, window->parent);
   if (sized) {
     send(window, WM_SIZE, MPFROM2SHORT(old.cx, old.cy), MPFROM2SHORT(swp.cx, swp.cy));
     if (window_of(hwnd) != window) return TRUE;
@@ -783,6 +803,23 @@ HandleTable<Enumeration, kEnumHandle> g_enumerations;
 }  // namespace
 
 extern "C" {
+
+PM_API ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG* foundId, ULONG cbBuf, PVOID buffer,
+                               ULONG options) {
+  for (Window* window = window_of(hwnd); window && window != desktop(); window = window->parent) {
+    for (ULONG wanted : {id1, id2}) {
+      for (const auto& [id, value] : window->pres_params) {
+        if (!wanted || id != wanted) continue;
+        if (foundId) *foundId = id;
+        const ULONG size = std::min(cbBuf, static_cast<ULONG>(value.size()));
+        if (buffer) std::memcpy(buffer, value.data(), size);
+        return buffer ? size : 0;
+      }
+    }
+    if (options & QPF_NOINHERIT) break;
+  }
+  return 0;
+}
 
 PM_API HENUM WinBeginEnumWindows(HWND parent) {
   Window* window = window_of(parent);
