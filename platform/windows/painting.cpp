@@ -271,18 +271,25 @@ void invalidate_all(Window* window, bool children) {
   invalidate(window, all.get(), children);
 }
 
-bool paint_due(Queue* queue, QMSG& message) {
+bool paint_due(Queue* queue, QMSG& message, HWND filter) {
   auto& dirty = queue->dirty;
-  while (!dirty.empty()) {
-    Window* window = dirty.front();
-    if (!window->invalid.empty() && window_shown(window) && !update_locked(window)) {
-      message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
-      return true;
+  // Windows with nothing to paint leave the list; a locked one is listed again when invalidated after.
+  std::erase_if(dirty, [](Window* window) {
+    const bool keep = !window->invalid.empty() && window_shown(window) && !update_locked(window);
+    if (!keep) {
+      if (!window_shown(window)) window->invalid.clear();
+      window->dirty_listed = false;
     }
-    // Nothing to paint, or not now: a locked window is listed again when it is invalidated after.
-    if (window->invalid.empty() || !window_shown(window)) window->invalid.clear();
-    window->dirty_listed = false;
-    dirty.erase(dirty.begin());
+    return !keep;
+  });
+  Window* wanted = filter ? window_of(filter) : nullptr;
+  if (filter && !wanted) return false;
+  for (Window* window : dirty) {
+    bool inside = !wanted;
+    for (Window* up = window; up && !inside; up = up->parent) inside = up == wanted;
+    if (!inside) continue;
+    message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
+    return true;
   }
   return false;
 }

@@ -167,8 +167,12 @@ std::string atom_name(ATOM atom) {
   return atom_names()[atom - kFirstAtom];
 }
 
-// The shape of a pointer handle for the display; the arrow for one the display cannot show.
+// The shape of a pointer handle for the display; the arrow for one the display cannot show. The
+// system pointers need no look-up, as they are set on every move of the mouse.
 PointerShape pointer_shape(HPOINTER handle) {
+  for (size_t i = 0; i < std::size(kSystemPointers); ++i) {
+    if (handle && g_system_pointers[i] == handle) return kSystemPointers[i].shape;
+  }
   Pointer* pointer = g_pointers.find(handle);
   return pointer ? pointer->shape : PointerShape::kArrow;
 }
@@ -276,7 +280,9 @@ PM_API BOOL WinDestroyPointer(HPOINTER handle) {
 }
 
 PM_API BOOL WinSetPointer(HWND, HPOINTER handle) {
-  if (handle && !g_pointers.find(handle)) return FALSE;
+  const bool system = std::find(std::begin(g_system_pointers), std::end(g_system_pointers), handle) !=
+                      std::end(g_system_pointers);
+  if (handle && !system && !g_pointers.find(handle)) return FALSE;
   g_pointer = handle;
   if (!display() || !on_display_thread() || !desktop()) return TRUE;
   const pm::PointerShape shape = pointer_shape(handle);

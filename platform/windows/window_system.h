@@ -177,7 +177,8 @@ void invalidate(Window* window, const pixman_region32_t* region, bool children);
 void invalidate_all(Window* window, bool children);
 void update_visible(Window* window);
 void present_damage();
-bool paint_due(Queue* queue, QMSG& message);
+// The window to paint next, among those of filter (0: any) and its descendants.
+bool paint_due(Queue* queue, QMSG& message, HWND filter);
 void forget_paint(Window* window);
 void surface_resized(Window* window);
 void hide_cursor_for_paint(Window* window);

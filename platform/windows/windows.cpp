@@ -232,11 +232,6 @@ void destroy_tree(Window* window) {
   delete window;
 }
 
-void words_of(Window* window, LONG index, size_t size, void* value, bool write) {
-  std::memcpy(write ? window->words.data() + index : value, write ? value : window->words.data() + index,
-              size);
-}
-
 // Presentation parameters as WinCreateWindow takes them: a ULONG byte count of what follows, then
 // records of a ULONG attribute, a ULONG byte count and that many bytes.
 void read_pres_params(Window* window, const void* data) {
@@ -256,8 +251,23 @@ void read_pres_params(Window* window, const void* data) {
   }
 }
 
-bool word_fits(const Window* window, LONG index, size_t size) {
-  return index >= 0 && static_cast<size_t>(index) + size <= window->words.size();
+// A class word of type T at a byte offset; T{} (or FALSE) past the class's words.
+template <class T>
+T read_word(HWND hwnd, LONG index) {
+  Window* window = window_of(hwnd);
+  T value{};
+  if (window && index >= 0 && static_cast<size_t>(index) + sizeof value <= window->words.size()) {
+    std::memcpy(&value, window->words.data() + index, sizeof value);
+  }
+  return value;
+}
+
+template <class T>
+BOOL write_word(HWND hwnd, LONG index, T value) {
+  Window* window = window_of(hwnd);
+  if (!window || index < 0 || static_cast<size_t>(index) + sizeof value > window->words.size()) return FALSE;
+  std::memcpy(window->words.data() + index, &value, sizeof value);
+  return TRUE;
 }
 
 }  // namespace
@@ -581,65 +591,41 @@ PM_API HWND WinWindowFromID(HWND parent, ULONG id) {
 }
 
 PM_API ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
+  if (index != QWL_STYLE) return read_word<ULONG>(hwnd, index);
   Window* window = window_of(hwnd);
-  if (!window) return 0;
-  if (index == QWL_STYLE) return window->style;
-  ULONG value = 0;
-  if (word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
+  return window ? window->style : 0;
 }
 
 PM_API BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value) {
+  if (index != QWL_STYLE) return write_word(hwnd, index, value);
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (index == QWL_STYLE) {
-    const bool shown_before = window->style & WS_VISIBLE;
-    window->style = value;
-    if (shown_before != static_cast<bool>(value & WS_VISIBLE)) {
-      tree_changed();
-      sync_surface(window);
-    }
-    return TRUE;
+  const bool shown_before = window->style & WS_VISIBLE;
+  window->style = value;
+  if (shown_before != static_cast<bool>(value & WS_VISIBLE)) {
+    tree_changed();
+    sync_surface(window);
   }
-  if (!word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
   return TRUE;
 }
 
 PM_API USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
+  if (index != QWS_ID) return read_word<USHORT>(hwnd, index);
   Window* window = window_of(hwnd);
-  if (!window) return 0;
-  if (index == QWS_ID) return window->id;
-  USHORT value = 0;
-  if (word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
+  return window ? window->id : 0;
 }
 
 PM_API BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT value) {
+  if (index != QWS_ID) return write_word(hwnd, index, value);
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (index == QWS_ID) {
-    window->id = value;
-    return TRUE;
-  }
-  if (!word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
+  window->id = value;
   return TRUE;
 }
 
-PM_API PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
-  Window* window = window_of(hwnd);
-  PVOID value = nullptr;
-  if (window && word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
-}
+PM_API PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return read_word<PVOID>(hwnd, index); }
 
-PM_API BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID value) {
-  Window* window = window_of(hwnd);
-  if (!window || !word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
-  return TRUE;
-}
+PM_API BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID value) { return write_word(hwnd, index, value); }
 
 PM_API LONG WinQueryWindowText(HWND hwnd, LONG cch, PSZ buffer) {
   Window* window = window_of(hwnd);
@@ -766,7 +752,6 @@ PM_API BOOL WinQueryWindowPos(HWND hwnd, SWP* swp) {
   swp->hwnd = window->handle;
   if (window->style & WS_MINIMIZED) swp->fl |= SWP_MINIMIZE;
   if (window->style & WS_MAXIMIZED) swp->fl |= SWP_MAXIMIZE;
-  swp->fl |= (window->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
   return TRUE;
 }
 
