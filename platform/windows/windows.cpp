@@ -38,6 +38,11 @@ std::map<std::string, std::unique_ptr<WindowClass>>& classes() {
   static auto* table = new std::map<std::string, std::unique_ptr<WindowClass>>;
   return *table;
 }
+// Classes replaced by registering their name again, still the class of the windows made before.
+std::vector<std::unique_ptr<WindowClass>>& retired_classes() {
+  static auto* retired = new std::vector<std::unique_ptr<WindowClass>>;
+  return *retired;
+}
 WindowClass* g_builtin[32];
 
 HWND add_window(Window* window) {
@@ -411,13 +416,18 @@ PM_API BOOL WinRegisterClass(HAB, PCSZ name, PFNWP proc, ULONG style, ULONG cbWi
   return guarded<BOOL>(FALSE, [&] {
     std::lock_guard lock(g_classes_lock);
     auto& slot = classes()[name];
+    const ULONG words = static_cast<ULONG>(words_size(cbWindowData));
+    if (slot && slot->proc == (proc ? proc : WinDefWindowProc) && slot->style == style &&
+        slot->words == words) {
+      return TRUE;
+    }
     // A window keeps the class record it was made with, so a re-registered name gets a new one.
     auto cls = std::make_unique<WindowClass>();
     cls->name = name;
     cls->proc = proc ? proc : WinDefWindowProc;
     cls->style = style;
     cls->words = static_cast<ULONG>(words_size(cbWindowData));
-    if (slot) slot.release();  // windows made earlier still point at the old one
+    if (slot) retired_classes().push_back(std::move(slot));  // windows made earlier keep theirs
     slot = std::move(cls);
     return TRUE;
   });
