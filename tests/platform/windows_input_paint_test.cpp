@@ -12,6 +12,7 @@
 #include "pm/controls.h"
 #include "pm/frame.h"
 #include "pm/gpi.h"
+#include "pm/resources.h"
 #include "pm/shell.h"
 #include "pm/shmem.h"
 #include "pm/testing.h"
@@ -381,6 +382,71 @@ TEST_F(Input, ClipboardTextTravelsToAndFromTheHost) {
   EXPECT_TRUE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(WinCloseClipbrd(hab_));
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_TEXT), 0u) << "needs the clipboard open";
+}
+
+TEST_F(Input, PointerShapesReachTheSurfaceUnderThePointer) {
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  const pm::SurfaceId surface = memory.stacking().back();
+  const HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+  ASSERT_NE(wait, 0u);
+  EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE), wait);
+  ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, wait));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), wait);
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kWait);
+  EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, SPTR_TEXT)) << "a system pointer by its number";
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kText);
+  EXPECT_TRUE(WinDestroyPointer(wait)) << "harmless for a system pointer";
+  EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE), wait);
+  const HPOINTER copy = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, TRUE);
+  EXPECT_NE(copy, wait);
+  EXPECT_TRUE(WinDestroyPointer(copy));
+  EXPECT_FALSE(WinSetPointer(HWND_DESKTOP, copy));
+  EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 4711), 0u);
+  WinDestroyWindow(top);
+}
+
+// A pointer resource of 2 by 2 pixels: the hot spot, a 24-bit colour image and a 1-bit mask.
+std::vector<uint8_t> pointer_resource(size_t cut = 0) {
+  std::vector<uint8_t> bytes;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto header = [&](uint32_t fix, uint16_t bits) {
+    const size_t start = bytes.size();
+    u32(fix), u32(2), u32(2);
+    bytes.push_back(1), bytes.push_back(0), bytes.push_back(static_cast<uint8_t>(bits)), bytes.push_back(0);
+    bytes.resize(start + 64, 0);
+  };
+  u32(1), u32(0);
+  header(64, 24);
+  for (int row = 0; row < 2; ++row) bytes.insert(bytes.end(), {0, 0, 255, 0, 0, 255, 0, 0});
+  header(16, 1);
+  bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // black, white
+  bytes.insert(bytes.end(), {0x40, 0, 0, 0, 0, 0, 0, 0});     // one transparent pixel
+  bytes.resize(bytes.size() - cut);
+  return bytes;
+}
+
+TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
+  const std::vector<uint8_t> whole = pointer_resource(), cut = pointer_resource(3);
+  const PM_RESOURCE table[] = {{RT_POINTER, 40, whole.data(), static_cast<ULONG>(whole.size())},
+                               {RT_POINTER, 41, cut.data(), static_cast<ULONG>(cut.size())}};
+  ASSERT_TRUE(pm_resources_install(table, 2));
+  const HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, 40);
+  EXPECT_NE(icon, 0u);
+  EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 41), 0u) << "a resource that ends early";
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  SWCNTRL entry = {};
+  entry.hwnd = top;
+  entry.hwndIcon = icon;
+  const HSWITCH hswitch = WinAddSwitchEntry(&entry);
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  EXPECT_EQ(memory.state(memory.stacking().back())->icon_width, 2);
+  WinRemoveSwitchEntry(hswitch);
+  EXPECT_TRUE(WinDestroyPointer(icon));
+  EXPECT_FALSE(WinDestroyPointer(icon));
+  pm_resources_remove(table);
 }
 
 TEST_F(Input, TitlesAndSwitchEntriesReachTheSurface) {
