@@ -273,29 +273,33 @@ void invalidate_all(Window* window, bool children) {
 
 bool paint_due(Queue* queue, QMSG& message, HWND filter) {
   auto& dirty = queue->dirty;
-  // Windows with nothing to paint leave the list; a locked one is listed again when invalidated after.
-  std::erase_if(dirty, [](Window* window) {
-    const bool keep = !window->invalid.empty() && window_shown(window) && !update_locked(window);
-    if (!keep) {
-      if (!window_shown(window)) window->invalid.clear();
-      window->dirty_listed = false;
-    }
-    return !keep;
-  });
+  const auto paintable = [](Window* window) {
+    return window->dirty_listed && !window->invalid.empty() && window_shown(window) && !update_locked(window);
+  };
+  // Windows with nothing to paint leave from the front; a locked one is listed again when it is
+  // invalidated after.
+  while (!dirty.empty() && !paintable(dirty.front())) {
+    Window* window = dirty.front();
+    if (window->dirty_listed && !window_shown(window)) window->invalid.clear();
+    window->dirty_listed = false;
+    dirty.pop_front();
+  }
+  if (dirty.empty()) return false;
   Window* wanted = filter ? window_of(filter) : nullptr;
   if (filter && !wanted) return false;
   for (Window* window : dirty) {
     bool inside = !wanted;
     for (Window* up = window; up && !inside; up = up->parent) inside = up == wanted;
-    if (!inside) continue;
+    if (!inside || !paintable(window)) continue;
     message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
     return true;
   }
   return false;
 }
 
-void forget_paint(Window* window) {
-  if (window->queue && window->dirty_listed) std::erase(window->queue->dirty, window);
+void forget_paint(Window* window, bool destroyed) {
+  // A painted window's entry goes stale and leaves when it reaches the front; a destroyed one's now.
+  if (destroyed && window->queue) std::erase(window->queue->dirty, window);
   window->dirty_listed = false;
 }
 
@@ -379,7 +383,7 @@ PM_API HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* rect) {
                                       : RECTL{box->x1, window->cy - box->y2, box->x2, window->cy - box->y1};
     }
     window->invalid.clear();
-    forget_paint(window);
+    forget_paint(window, false);
     hide_cursor_for_paint(window);
     if (WindowPs* space = hps ? space_of(hps) : nullptr) {
       // A space of WinGetPS is set up for the paint and back to normal at WinEndPaint.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -57,6 +58,7 @@ struct Window {
   std::vector<uint8_t> words;
   Window* parent = nullptr;
   Window* owner = nullptr;
+  int owned = 0;                  // windows whose owner this is
   std::vector<Window*> children;  // bottom to top
   Queue* queue = nullptr;
   TID tid = 0;
@@ -127,7 +129,8 @@ struct Queue {
   MessageRing foreign;      // posted by other threads
   std::atomic<size_t> foreign_count{0};
 
-  std::vector<Window*> dirty;  // windows that may have an invalid region
+  // Windows that may have an invalid region; one whose dirty_listed is false is stale and skipped.
+  std::deque<Window*> dirty;
   std::vector<Timer> timers;
   ULONG next_timer_id = 0x8000;
   std::vector<Hook> hooks;  // oldest first
@@ -179,7 +182,7 @@ void update_visible(Window* window);
 void present_damage();
 // The window to paint next, among those of filter (0: any) and its descendants.
 bool paint_due(Queue* queue, QMSG& message, HWND filter);
-void forget_paint(Window* window);
+void forget_paint(Window* window, bool destroyed);
 void surface_resized(Window* window);
 void hide_cursor_for_paint(Window* window);
 void show_cursor_after_paint(Window* window);

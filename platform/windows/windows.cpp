@@ -97,6 +97,12 @@ const WindowClass* find_class(PCSZ name) {
   return found == classes().end() ? nullptr : found->second.get();
 }
 
+void set_owner(Window* window, Window* owner) {
+  if (window->owner) --window->owner->owned;
+  window->owner = owner;
+  if (owner) ++owner->owned;
+}
+
 void unlink(Window* window) {
   if (window->parent) std::erase(window->parent->children, window);
   window->parent = nullptr;
@@ -189,7 +195,7 @@ void destroy_tree(Window* window) {
   window->destroying = true;
   const HWND handle = window->handle;
   // Owned windows go first, as they would be left without their owner.
-  for (bool found = true; found;) {
+  for (bool found = window->owned > 0; found && window->owned > 0;) {
     found = false;
     std::vector<Window*> owned;
     std::function<void(Window*)> collect = [&](Window* from) {
@@ -220,18 +226,22 @@ void destroy_tree(Window* window) {
   // Windows owned by this one but not yet destroyed (made during its WM_DESTROY) lose their owner.
   std::function<void(Window*)> disown = [&](Window* from) {
     for (Window* child : from->children) {
-      if (child->owner == window) child->owner = nullptr;
+      if (child->owner == window) set_owner(child, nullptr);
       disown(child);
     }
   };
-  disown(g_desktop);
-  disown(g_object);
+  if (window->owned > 0) {
+    disown(g_desktop);
+    disown(g_object);
+  }
+  set_owner(window, nullptr);
   const bool shown = window_shown(window);
   Window* parent = window->parent;
   drop_surface(window);
   unlink(window);
-  forget_paint(window);
-  if (shown) invalidate_in_parent(window, parent);
+  forget_paint(window, true);
+  // A parent that goes too needs no repaint.
+  if (shown && !parent->destroying) invalidate_in_parent(window, parent);
   remove_window(window);
   tree_changed();
   delete window;
@@ -454,7 +464,7 @@ PM_API HWND WinCreateWindow(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG 
     window->y = y;
     window->text = text ? text : "";
     window->words.assign(window_class->words, 0);
-    window->owner = owner_window;
+    set_owner(window.get(), owner_window);
     read_pres_params(window.get(), presParams);
     window->queue = queue;
     window->tid = pm::kernel::current_thread_id();
@@ -587,7 +597,7 @@ PM_API BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   if (!window) return FALSE;
   Window* owner = hwndNewOwner ? window_of(hwndNewOwner) : nullptr;
   if (hwndNewOwner && !owner) return FALSE;
-  window->owner = owner == desktop() ? nullptr : owner;
+  set_owner(window, owner == desktop() ? nullptr : owner);
   return TRUE;
 }
 
