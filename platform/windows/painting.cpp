@@ -172,14 +172,30 @@ LONG region_kind(const pixman_region32_t* region) {
 // Inverts the text cursor on its surface (twice restores it).
 void invert_cursor(Cursor& cursor) {
   Window* window = window_of(cursor.hwnd);
-  Window* top = window ? top_level_of(window) : nullptr;
-  if (!top || !top->surface) return;
+  Window* top_window = window ? top_level_of(window) : nullptr;
+  if (!top_window || !top_window->surface) return;
   update_visible(window);
-  const PixelBuffer buffer = display()->back_buffer(top->surface);
+  const PixelBuffer buffer = display()->back_buffer(top_window->surface);
   const Point origin = origin_in_surface(window);
-  const int width = cursor.cx > 0 ? cursor.cx : 1;
-  pixman_box32_t box = {origin.x + cursor.x, origin.y + window->cy - (cursor.y + cursor.cy),
-                        origin.x + cursor.x + width, origin.y + window->cy - cursor.y};
+  const int width = cursor.cx > 0 ? cursor.cx : WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+  const int height = cursor.cy > 0 ? cursor.cy : WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+  // The box in window coordinates, cut to the cursor's clip rectangle.
+  LONG left = cursor.x, bottom = cursor.y, right = cursor.x + width, top = cursor.y + height;
+  if (cursor.clipped) {
+    left = std::max(left, cursor.clip.xLeft), bottom = std::max(bottom, cursor.clip.yBottom);
+    right = std::min(right, cursor.clip.xRight), top = std::min(top, cursor.clip.yTop);
+  }
+  const pixman_box32_t box = {origin.x + left, origin.y + window->cy - top, origin.x + right,
+                              origin.y + window->cy - bottom};
+  // Which pixels of the box: all, every other one (halftone), or its outline (frame).
+  const int box_x = origin.x + cursor.x, box_y = origin.y + window->cy - (cursor.y + height);
+  const auto touched = [&](int x, int y) {
+    if (cursor.style & CURSOR_HALFTONE) return ((x + y) & 1) == 0;
+    if (cursor.style & CURSOR_FRAME) {
+      return x == box_x || y == box_y || x == box_x + width - 1 || y == box_y + height - 1;
+    }
+    return true;
+  };
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(window->visible.get(), &count);
   for (int i = 0; i < count; ++i) {
@@ -188,9 +204,11 @@ void invert_cursor(Cursor& cursor) {
     if (x1 >= x2 || y1 >= y2) continue;
     for (int y = y1; y < y2; ++y) {
       uint32_t* row = buffer.pixels + static_cast<size_t>(y) * buffer.stride;
-      for (int x = x1; x < x2; ++x) row[x] ^= 0x00FFFFFF;
+      for (int x = x1; x < x2; ++x) {
+        if (touched(x, y)) row[x] ^= 0x00FFFFFF;
+      }
     }
-    top->damage.add(x1, y1, x2 - x1, y2 - y1);
+    top_window->damage.add(x1, y1, x2 - x1, y2 - y1);
   }
 }
 
@@ -655,7 +673,7 @@ PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect) {
   });
 }
 
-PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG style, const RECTL*) {
+PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG style, const RECTL* clip) {
   Window* window = window_of(hwnd);
   Queue* queue = current_queue();
   if (!window || !queue || window->queue != queue) return FALSE;
@@ -669,7 +687,13 @@ PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG s
     return TRUE;
   }
   set_drawn(cursor, false);
-  cursor = Cursor{window->handle, x, y, cx, cy, style, false, false, 0, message_time() + kBlinkMs};
+  cursor = Cursor{};
+  cursor.hwnd = window->handle;
+  cursor.x = x, cursor.y = y, cursor.cx = cx, cursor.cy = cy;
+  cursor.style = style;
+  cursor.clipped = clip != nullptr;
+  if (clip) cursor.clip = *clip;
+  cursor.next_blink = message_time() + kBlinkMs;
   return TRUE;
 }
 

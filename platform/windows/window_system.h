@@ -114,6 +114,8 @@ struct Cursor {
   HWND hwnd = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;
   ULONG style = 0;
+  bool clipped = false;  // to clip, in window coordinates (y upward)
+  RECTL clip = {};
   bool shown = false;    // WinShowCursor
   bool drawn = false;    // inverted on the surface now
   int hidden_depth = 0;  // hidden for paints and scrolls

@@ -758,6 +758,9 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   SWP both[2] = {swp, old};
   send(window, WM_WINDOWPOSCHANGED, both, nullptr);
   if ((fl & SWP_ACTIVATE) && window_of(hwnd) && top) WinSetActiveWindow(HWND_DESKTOP, hwnd);
+  if ((fl & SWP_DEACTIVATE) && window_of(hwnd) && WinQueryActiveWindow(HWND_DESKTOP) == hwnd) {
+    WinSetFocus(HWND_DESKTOP, 0);
+  }
   return TRUE;
 }
 

@@ -128,6 +128,18 @@ TEST_F(Painting, DisabledUpdateKeepsChangesUntilEnabledAndTheCursorInverts) {
   EXPECT_EQ(pixel(top, 10, 15), static_cast<ULONG>(kBlue));
   EXPECT_TRUE(WinDestroyCursor(top));
   EXPECT_FALSE(WinShowCursor(top, TRUE));
+
+  // A frame cursor inverts its outline only, and its clip cuts it.
+  const RECTL clip = {0, 0, 100, 16};
+  ASSERT_TRUE(WinCreateCursor(top, 20, 10, 6, 10, CURSOR_FRAME, &clip));
+  WinShowCursor(top, TRUE);
+  pump();
+  EXPECT_EQ(pixel(top, 20, 10), 0xFFFF00u);
+  EXPECT_EQ(pixel(top, 22, 12), static_cast<ULONG>(kBlue)) << "inside the frame";
+  EXPECT_EQ(pixel(top, 20, 17), static_cast<ULONG>(kBlue)) << "above the clip";
+  WinDestroyCursor(top);
+  pump();
+  EXPECT_EQ(pixel(top, 20, 10), static_cast<ULONG>(kBlue));
 }
 
 TEST_F(Input, ClicksBecomeButtonMessagesAndDoubleClicksWithinTheTime) {
@@ -273,12 +285,15 @@ TEST_F(Input, KeysCarryTheirFlagsCharactersAndVirtualKeys) {
     EXPECT_TRUE(released) << each.name;
   }
 
-  // The key state follows the messages taken.
+  // The key state follows the messages taken; a modifier alone is a lone key when released.
   memory.press_key(XKB_KEY_Shift_L);
   pump();
   EXPECT_LT(WinGetKeyState(HWND_DESKTOP, VK_SHIFT), 0);
+  seen.clear();
   memory.release_key(XKB_KEY_Shift_L);
   pump();
+  ASSERT_EQ(seen_of(WM_CHAR).size(), 1u);
+  EXPECT_TRUE(USHORT1FROMMP(seen_of(WM_CHAR)[0].mp1) & KC_LONEKEY);
   EXPECT_GE(WinGetKeyState(HWND_DESKTOP, VK_SHIFT), 0);
   BYTE table[256];
   ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, table, FALSE));
