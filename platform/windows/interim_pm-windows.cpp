@@ -63,6 +63,12 @@ pixman_region32_t* gpi_region_of(HRGN hrgn) {
   return region ? &region->region : nullptr;
 }
 
+// TODO: interim: no bitmaps exist before the graphics layer.
+BOOL gpi_bitmap_to_bmp(HBITMAP, std::string&) { return FALSE; }
+
+// TODO: interim: no bitmaps exist before the graphics layer.
+HBITMAP gpi_bitmap_from_bmp(std::string_view) { return 0; }
+
 }  // namespace pm::win
 
 using namespace pm;

@@ -57,7 +57,13 @@ bool matches(HWND message_hwnd, HWND filter) {
 void drain_foreign(Queue* queue) {
   if (queue->foreign_count.load(std::memory_order_acquire) == 0) return;
   std::lock_guard lock(queue->foreign_lock);
-  for (size_t i = 0; i < queue->foreign.size(); ++i) queue->messages.push(queue->foreign.at(i));
+  // Other threads cannot read the display's clock: their messages are stamped as they arrive here.
+  const ULONG now = message_time();
+  for (size_t i = 0; i < queue->foreign.size(); ++i) {
+    QMSG message = queue->foreign.at(i);
+    message.time = now;
+    queue->messages.push(message);
+  }
   while (!queue->foreign.empty()) queue->foreign.erase(0);
   queue->foreign_count.store(0, std::memory_order_release);
 }
@@ -112,7 +118,7 @@ bool take(Queue* queue, QMSG& out, HWND filter, ULONG first, ULONG last, bool re
     if (remove) queue->messages.erase(i);
     return true;
   }
-  if (in_range(WM_PAINT, first, last) && paint_due(queue, out) && matches(out.hwnd, filter)) return true;
+  if (in_range(WM_PAINT, first, last) && paint_due(queue, out, filter)) return true;
   fire_timers(queue);
   return timer_due(queue, out, filter, first, last, remove);
 }
@@ -154,8 +160,9 @@ ULONG message_time() { return g_display ? g_display->now_ms() : 0; }
 void set_error(ERRORID id) { t_error = (SEVERITY_ERROR << 16) | id; }
 
 void post_message(Queue* queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  QMSG message = {hwnd, msg, mp1, mp2, message_time(), {}};
+  QMSG message = {hwnd, msg, mp1, mp2, 0, {}};
   if (queue == t_queue) {
+    message.time = message_time();
     if (g_display && queue->display_thread) {
       const Point at = g_display->pointer_position();
       message.ptl = POINTL{at.x, g_display->screen_size().height - 1 - at.y};

@@ -55,6 +55,22 @@ TEST_F(Tree, CreationSendsCreateThenSizeAndBuiltInClassesReadBackAsNumbers) {
   EXPECT_EQ(make(top, 0, 0, 5, 5), 0u);
 }
 
+TEST_F(Tree, PresentationParametersOfCreationAreInherited) {
+  const ULONG params[] = {2 * 12, PP_FOREGROUNDCOLOR, 4, 0x111111, PP_BACKGROUNDCOLOR, 4, 0x123456};
+  const HWND top = WinCreateWindow(HWND_DESKTOP, kClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr,
+                                   const_cast<ULONG*>(params));
+  const HWND child = make(top, 0, 0, 5, 5);
+  ULONG found = 0, colour = 0;
+  EXPECT_EQ(
+      WinQueryPresParam(child, PP_BACKGROUNDCOLOR, PP_FOREGROUNDCOLOR, &found, sizeof colour, &colour, 0),
+      4u);
+  EXPECT_EQ(found, static_cast<ULONG>(PP_BACKGROUNDCOLOR));
+  EXPECT_EQ(colour, 0x123456u);
+  EXPECT_EQ(WinQueryPresParam(child, PP_BACKGROUNDCOLOR, 0, nullptr, sizeof colour, &colour, QPF_NOINHERIT),
+            0u);
+  EXPECT_EQ(WinQueryPresParam(top, PP_FONTNAMESIZE, 0, nullptr, sizeof colour, &colour, 0), 0u);
+}
+
 TEST_F(Tree, DestroyReachesParentsBeforeChildrenAndPurgesTheirMessages) {
   const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
   const HWND child = make(top, 0, 0, 50, 50);
