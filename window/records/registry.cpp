@@ -165,6 +165,7 @@ void pm_obj_register(WINDOW record) {
   Registry& r = registry();
   {
     const std::lock_guard guard(r.lock);
+    if (hashed(r, record)) return;  // a second registration would tie the list into a loop
     record->serial = ++r.next_serial;
     record->prev = nullptr;
     record->next = r.head;

@@ -63,6 +63,14 @@ TEST(Registry, ARecordAtTheAddressOfAFreedOneIsNotTakenForIt) {
   EXPECT_FALSE(pm_obj_ref_is_live(pm_obj_ref(nullptr)));
 }
 
+TEST(Registry, RegisteringTwiceKeepsOneEntry) {
+  Records records;
+  WINDOW a = records.make(WK_DOC, W_DOC);
+  WINDOW b = records.make(WK_DOC, W_DOC);
+  pm_obj_register(a);
+  EXPECT_EQ(mine(walk(), {a, b}), (std::vector<WINDOW>{b, a}));
+}
+
 TEST(Registry, RemovingARecordThatIsNotThereIsFatalAndChangesNothing) {
   Records records;
   WINDOW kept = records.make(WK_DOC, W_DOC);
