@@ -64,6 +64,12 @@ namespace pm::print {
 // Whether hdc is a printer context of this part (open or stale).
 bool is_printer_dc(HDC hdc);
 
+// The printer half of DevOpenDC (OD_QUEUED and OD_INFO), DevCloseDC and DevQueryCaps; the device
+// services pass printer contexts here.
+HDC printer_open_dc(LONG kind, LONG count, const DEVOPENSTRUC* data);
+BOOL printer_close_dc(HDC hdc);
+BOOL printer_query_caps(HDC hdc, LONG start, LONG count, LONG* values);
+
 // The PDF surface that the document of hdc is drawn on, NULL outside a document (before STARTDOC, after
 // ENDDOC or ABORTDOC) and for an information context. The context owns it; it lives until the document
 // ends. Only the thread that opened hdc may use it.

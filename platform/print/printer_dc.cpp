@@ -203,24 +203,23 @@ cairo_surface_t* printer_dc_surface(HDC hdc) {
 
 }  // namespace pm::print
 
-using pm::print::PrinterDc;
-using pm::print::table;
+namespace pm::print {
 
-HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG count, const DEVOPENSTRUC* data, HDC) {
+HDC printer_open_dc(LONG kind, LONG count, const DEVOPENSTRUC* data) {
   try {
-    std::unique_ptr<PrinterDc> dc = pm::print::open_printer(kind, count, data);
+    std::unique_ptr<PrinterDc> dc = open_printer(kind, count, data);
     return dc ? table().add(std::move(dc)) : DEV_ERROR;
   } catch (...) {
     return DEV_ERROR;
   }
 }
 
-BOOL DevCloseDC(HDC hdc) {
+BOOL printer_close_dc(HDC hdc) {
   std::unique_ptr<PrinterDc> dc = table().remove(hdc);
   return dc ? TRUE : FALSE;  // a document not ended is discarded with it
 }
 
-BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
+BOOL printer_query_caps(HDC hdc, LONG start, LONG count, LONG* values) {
   const PrinterDc* dc = table().find(hdc);
   if (!dc || !values || start < 0 || count < 0 || start > CAPS_COUNT - count) return FALSE;
   LONG caps[CAPS_COUNT] = {};
@@ -235,6 +234,11 @@ BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
   std::memcpy(values, caps + start, sizeof(LONG) * static_cast<size_t>(count));
   return TRUE;
 }
+
+}  // namespace pm::print
+
+using pm::print::PrinterDc;
+using pm::print::table;
 
 LONG DevEscape(HDC hdc, LONG code, LONG cbIn, const void* in, LONG* cbOut, void* out) {
   PrinterDc* dc = table().find(hdc);

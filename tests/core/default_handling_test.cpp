@@ -12,6 +12,8 @@ namespace zem {
 namespace {
 
 using test::on_new_thread;
+using test::Repaint;
+using test::TaskObject;
 
 // Captures what the boxes show. A box on the memory display with no script prints its text to stderr;
 // the tests look for the texts that the handler composes, never for how the box frames them.
@@ -53,13 +55,13 @@ TEST(DefaultHandlerThreadTest, BoxShowsTheFourLinesAndEndsTheApplicationOnFatal)
   on_new_thread([] {
     errmsg_activate();
     zemv_errfrm_mark_API("zemv_win_create");
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     zemv_errmsg_dispatch(0, SEV_ERROR, kNoHeapMemory, "vtest", 42);
     zemv_errmsg_dispatch(0, SEV_WARNING, kNullFont, "vtest", 43);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     zemv_errmsg_dispatch(0, SEV_FATAL, 0x3477F0, "pval", 290);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     EXPECT_TRUE(
         in_order(shown.text(), {"ERROR: Failed to allocate heap memory\n"
                                 "Category: Correctly requested operation failed (Failed to allocate memory)\n"
@@ -126,42 +128,33 @@ TEST(DefaultHandlerThreadTest, ApplicationHookComesFirstAndItsOwnFailuresReachTh
 TEST(DefaultHandlerThreadTest, LastChanceEndsTheApplicationOnFatalAndDropsTheRest) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     ZEM_ERRMSG warning;
     errmsg_build(&warning, 0, SEV_WARNING, kBadValue, "vtest", 1, nullptr);
     EXPECT_TRUE(errmsg_last_chance_handler(&warning, 0));
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     ZEM_ERRMSG fatal;
     errmsg_build(&fatal, 0, SEV_FATAL, kBadValue, "vtest", 1, nullptr);
     EXPECT_TRUE(errmsg_last_chance_handler(&fatal, 0));
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     EXPECT_EQ(count_of(shown.text(), "FATAL ERROR within last chance error handler\nexiting application"), 1u)
         << shown.text();
     EXPECT_EQ(count_of(shown.text(), "Bad value"), 0u);  // neither message itself is shown
   });
 }
 
-// Repaints: the stand-in for the window system says whether an update handler runs.
-class Repaint {
- public:
-  Repaint() { interim_set_update_in_progress(TRUE); }
-  ~Repaint() { interim_set_update_in_progress(FALSE); }
-};
-
 TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFirst) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    // No task object: the end of the application would deliver E_DESTROY, whose flush of the
+    // deferred messages would mix into the order that this test watches.
     Shown shown;
     {
       Repaint repaint;
       for (int line = 1; line <= 3; ++line) zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", line);
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed);
       zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 4);  // no room: fatal at once
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
-      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);  // never deferred
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed + 2);
+      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);     // never deferred
     }
     errmsg_flush_deferred();
     const std::string text = shown.text();
@@ -183,7 +176,7 @@ TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFi
 TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatalUntilEventsPass) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     auto repaint_warning = [] {
       Repaint repaint;
@@ -192,13 +185,13 @@ TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatalUntilE
     for (int i = 0; i < 3; ++i) repaint_warning();  // budget 300
     errmsg_flush_deferred();                        // 299: three shown
     repaint_warning();                              // queued, 399
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     errmsg_flush_deferred();  // 398
     repaint_warning();        // refused: fatal
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     for (int i = 0; i < 99; ++i) errmsg_flush_deferred();  // 299
     repaint_warning();
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     errmsg_flush_deferred();
     EXPECT_EQ(count_of(shown.text(), "WARNING: Bad value"), 5u);
   });

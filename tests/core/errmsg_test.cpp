@@ -212,7 +212,7 @@ TEST(ErrmsgThreadTest, TenthErrorIsFollowedByTooManyErrors) {
   test::on_new_thread([] {
     errmsg_activate();
     RecordingFrame frame(FALSE);  // sees each message and lets the default handler count it
-    const int destroyed = interim_app_destroy_calls();
+    test::TaskObject task;
     ::testing::internal::CaptureStderr();
     for (int i = 1; i <= 11; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 100 + i);
     const std::string shown = ::testing::internal::GetCapturedStderr();
@@ -225,7 +225,7 @@ TEST(ErrmsgThreadTest, TenthErrorIsFollowedByTooManyErrors) {
     EXPECT_EQ(fatal.severity, SEV_FATAL);
     EXPECT_EQ(fatal.unit, "vcount");
     EXPECT_EQ(fatal.line, 110);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 2);
+    EXPECT_EQ(task.ends(), 2);
     EXPECT_NE(shown.find("FATAL ERROR: Too many errors encountered"), std::string::npos);
   });
 }

@@ -18,14 +18,63 @@
 #include "core/statics/statics.h"
 #include "pm/sync.h"
 #include "tests/support/reports.h"
+#include "window/attributes/attributes.h"
+#include "window/events/delivery.h"
+#include "window/records/window_record.h"
 #include "zem/errmsg.h"
 #include "zem/fsys.h"
-
-// Controls of the stand-ins for the window system (the application's end, the repaint state).
-int interim_app_destroy_calls();
-void interim_set_update_in_progress(BOOLEAN on);
+#include "zem/mem.h"
+#include "zem/vobj.h"
 
 namespace zem::test {
+
+// The application's task object, made by the test: a pseudo task record whose handler counts the
+// E_DESTROY that the end of the application (zemv_app_destroy) gives it. Once the whole end is in
+// place it ends the process too; until then the record comes back to life after each E_DESTROY, so
+// that a test can count several ends. It goes with the test, and with it attribute ATTR_TASK_WIN.
+class TaskObject {
+ public:
+  TaskObject() {
+    record_ = static_cast<WINDOW>(zemv_mem_zalloc(sizeof(zem_window)));
+    record_->kind = WK_NOTASK;
+    record_->type = W_TASK;
+    record_->top = record_;
+    record_->handler = handle;
+    record_->event_mask = EVENT_MASK_ALL;
+    record_->data = reinterpret_cast<intptr_t>(this);
+    pm_obj_register(record_);
+    pm_attr_init(nullptr, ATTR_TASK_WIN, reinterpret_cast<intptr_t>(record_));
+  }
+  ~TaskObject() {
+    pm_obj_unregister(record_);
+    zemv_mem_free(record_);
+  }
+  TaskObject(const TaskObject&) = delete;
+  TaskObject& operator=(const TaskObject&) = delete;
+
+  int ends() const { return ends_; }
+
+ private:
+  static int32_t handle(WINDOW window, EVENT* event) {
+    if (event->type != E_DESTROY) return 0;
+    ++reinterpret_cast<TaskObject*>(zemk_vobj_get_data(window))->ends_;
+    window->state = 0;
+    zemk_win_set_event_mask(window, EVENT_MASK_ALL);
+    return 0;
+  }
+
+  WINDOW record_;
+  int ends_ = 0;
+};
+
+// A repaint for the length of a scope: one more E_UPDATE handler counts as running.
+class Repaint {
+ public:
+  Repaint() { app_update_depth_adjust(TRUE); }
+  ~Repaint() { app_update_depth_adjust(FALSE); }
+  Repaint(const Repaint&) = delete;
+  Repaint& operator=(const Repaint&) = delete;
+};
 
 // Runs body on a new thread, which starts with an error state of its own and drops its per-thread
 // instances when body returns.

@@ -127,6 +127,10 @@ TEST_F(FontCacheTest, FindsNothingOnceClearedAndFillsAgainFromTheStart) {
 TEST_F(FontCacheTest, IsClearedWhenTheApplicationChangesItsMapper) {
   const Realised a("A");
   add_released(a);
+  zemk_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);  // the system's own setter leaves the cache alone
+  const CachedFont kept = font_cache_find(a);
+  EXPECT_NE(kept.font, nullptr);
+  font_cache_release(kept.font);
   zemv_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);
   EXPECT_EQ(font_cache_find(a).font, nullptr);
 }
