@@ -202,6 +202,13 @@ void focus_from_display(Window* top, bool gained);
 HACCEL make_system_accel_table();
 bool accel_lookup(HACCEL table, const QMSG& key, ACCEL& found);
 
+// The controls give the built-in classes (WC_FRAME ... WC_MLE) their procedures, styles and window
+// words here; until then a built-in class answers with WinDefWindowProc.
+void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
+// WinTerminate: the windows of a thread.
+void destroy_thread_windows(TID tid);
+void make_root_windows();
+
 // Text of windows and their surfaces.
 void set_surface_title(Window* window);
 
