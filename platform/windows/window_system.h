@@ -176,6 +176,8 @@ void purge_messages(Queue* queue, HWND hwnd);
 void stop_window_timers(Queue* queue, HWND hwnd);
 ULONG message_time();
 void set_error(ERRORID id);
+LONG timers_free();         // SV_CTIMERS
+void post_shutdown_quit();  // SIGTERM: WM_QUIT to the display thread's queue
 
 // Painting.
 void invalidate(Window* window, const pixman_region32_t* region, bool children);  // device coordinates
