@@ -10,7 +10,8 @@ namespace {
 // TODO: interim
 void show(const char* kind, const char* format, va_list args) {
   std::fprintf(stderr, "[%s] ", kind);
-  std::vfprintf(stderr, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized): a va_list of the caller
+  std::vfprintf(stderr, format,
+                args);  // NOLINT(clang-analyzer-valist.Uninitialized): a va_list of the caller
   std::fputc('\n', stderr);
 }
 
