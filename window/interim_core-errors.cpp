@@ -10,8 +10,8 @@ namespace {
 // TODO: interim
 void show(const char* kind, const char* format, va_list args) {
   std::fprintf(stderr, "[%s] ", kind);
-  std::vfprintf(stderr, format,
-                args);  // NOLINT(clang-analyzer-valist.Uninitialized): a va_list of the caller
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): the caller's started list
+  std::vfprintf(stderr, format, args);
   std::fputc('\n', stderr);
 }
 
