@@ -268,6 +268,7 @@ LONG GpiQueryBitmapBits(HPS hps, LONG start, LONG count, BYTE* data, BITMAPINFO2
     info->argbColor[i] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
   }
   if (rows == 0) return 0;
+  std::memset(data, 0, info->cbImage);  // the padding of each row, and the unused bits of its last byte
   raster::Bits bits{width,
                     static_cast<int>(rows),
                     bit_count,
