@@ -160,7 +160,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm) {
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
   PresentationSpace* ps = presentation_spaces().find(hps);
   const DeviceContext* dc = ps ? device_contexts().find(ps->dc) : nullptr;
-  if (!ps || (ps->dc && (!dc || dc->kind != OD_MEMORY))) return HBM_ERROR;
+  if (!ps || ps->target || (ps->dc && (!dc || dc->kind != OD_MEMORY))) return HBM_ERROR;
   Bitmap* bitmap = nullptr;
   if (hbm) {
     bitmap = bitmaps().find(hbm);
@@ -170,6 +170,7 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
   if (Bitmap* old = bitmaps().find(previous)) old->selected_in = 0;
   ps->bitmap = hbm;
   ps->canvas = bitmap ? &bitmap->canvas : nullptr;
+  ps->base_y = bitmap ? bitmap->surface.height() : 0;
   if (bitmap) {
     bitmap->selected_in = hps;
     bitmap->canvas.clip_stamp = 0;

@@ -2,10 +2,14 @@
 #include <algorithm>
 
 #include "platform/gpi/objects.h"
+#include "pm/win.h"
 
 namespace pm::gpi {
 
 namespace {
+
+// System colours (SYSCLR_) lie below the three special colours, down to this one.
+constexpr LONG kLowestSystemColour = -60;
 
 constexpr uint32_t kDefaultTable[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
                                         0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
@@ -41,7 +45,10 @@ uint32_t rgb_of(const PresentationSpace& ps, LONG colour, bool back) {
   if (colour == CLR_DEFAULT) return back ? 0xFFFFFF : 0x000000;
   if (colour == CLR_WHITE) return 0xFFFFFF;
   if (colour == CLR_BLACK) return 0x000000;
-  if (colour < 0) return 0;
+  if (colour < 0)
+    return colour >= kLowestSystemColour
+               ? static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, colour, 0)) & 0xFFFFFF
+               : 0;
   switch (ps.colour_mode) {
     case ColourMode::Rgb:
       return static_cast<uint32_t>(colour) & 0xFFFFFF;
@@ -50,13 +57,14 @@ uint32_t rgb_of(const PresentationSpace& ps, LONG colour, bool back) {
       return palette && static_cast<size_t>(colour) < palette->colours.size() ? palette->colours[colour] : 0;
     }
     case ColourMode::Indexed:
-      return colour < ps.table_size ? ps.table[colour] : 0;
+      // Past the table a value is taken as 0xRRGGBB, as the window system's callers expect.
+      return colour < ps.table_size ? ps.table[colour] : static_cast<uint32_t>(colour) & 0xFFFFFF;
   }
   return 0;
 }
 
 bool colour_valid(const PresentationSpace& ps, LONG colour) {
-  if (colour >= CLR_DEFAULT && colour < 0) return true;
+  if (colour >= kLowestSystemColour && colour < 0) return true;
   if (colour < 0) return false;
   switch (ps.colour_mode) {
     case ColourMode::Rgb:
@@ -64,7 +72,7 @@ bool colour_valid(const PresentationSpace& ps, LONG colour) {
     case ColourMode::Palette:
       return true;
     case ColourMode::Indexed:
-      return colour < ps.table_size;
+      return colour <= 0xFFFFFF;
   }
   return false;
 }

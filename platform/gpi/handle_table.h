@@ -14,7 +14,8 @@
 
 namespace pm::gpi {
 
-enum class Kind : uint8_t { DeviceContext = 1, PresentationSpace, Bitmap, Palette, Region };
+// Kinds start at 0x41, apart from those of the window system's handles.
+enum class Kind : uint8_t { DeviceContext = 0x41, PresentationSpace, Bitmap, Palette, Region };
 
 template <class T, Kind kKind>
 class HandleTable {

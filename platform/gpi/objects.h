@@ -17,6 +17,7 @@
 #include "platform/raster/paint.h"
 #include "platform/raster/path.h"
 #include "platform/raster/surface.h"
+#include "platform/windows/paint_target.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
 
@@ -71,6 +72,13 @@ struct PresentationSpace {
   HDC dc = 0;
   Canvas* canvas = nullptr;  // what it draws on; null while a memory PS has no bitmap
   HBITMAP bitmap = 0;
+  // A window's presentation space draws on the window system's target through its own canvas.
+  win::PaintTarget* target = nullptr;
+  std::unique_ptr<Canvas> window_canvas;
+  // Where the page's (0, 0) pixel lies on the device before the viewport: base_x, and base_y - 1 rows
+  // from the top (base_y is the device's height for a bitmap).
+  int base_x = 0;
+  int base_y = 0;
   SIZEL page{0, 0};
   POINTL origin{0, 0};    // where the page's origin lies on the device (the page viewport)
   POINTL position{0, 0};  // page coordinates
@@ -109,6 +117,9 @@ struct PresentationSpace {
   raster::Path path;
 };
 
+// A presentation space with the default attributes, not yet in the table.
+std::unique_ptr<PresentationSpace> new_presentation_space();
+
 HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts();
 HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces();
 HandleTable<Bitmap, Kind::Bitmap>& bitmaps();
@@ -122,18 +133,22 @@ SIZEL display_size();
 // A fresh stamp for a changed clip.
 uint64_t next_clip_stamp();
 // The device's height in pixels (0 without a canvas).
-inline int device_height(const PresentationSpace& ps) { return ps.canvas ? ps.canvas->bounds().y1 : 0; }
+inline int device_height(const PresentationSpace& ps) { return ps.base_y; }
 // The canvas with the presentation space's clip in force; null when it has nothing to draw on.
 Canvas* prepare(PresentationSpace& ps);
+// The same for a window's presentation space: the target read afresh, its clip and the space's own.
+Canvas* prepare_window(PresentationSpace& ps);
+// The presentation space's own clip region in device pixels, up to date.
+const pixman_region32_t* device_clip(PresentationSpace& ps);
 // Marks the device clip for recomputing (clip region, viewport or device changed).
 inline void clip_changed(PresentationSpace& ps) { ps.device_clip_stale = true; }
 
 // Page coordinates to device pixels (y downward).
 inline Point to_device(const PresentationSpace& ps, POINTL p) {
-  return {p.x + ps.origin.x, device_height(ps) - 1 - (p.y + ps.origin.y)};
+  return {p.x + ps.origin.x + ps.base_x, ps.base_y - 1 - (p.y + ps.origin.y)};
 }
 inline POINTL to_page(const PresentationSpace& ps, Point p) {
-  return {p.x - ps.origin.x, device_height(ps) - 1 - p.y - ps.origin.y};
+  return {p.x - ps.origin.x - ps.base_x, ps.base_y - 1 - p.y - ps.origin.y};
 }
 // The pixels between two corners, both inclusive.
 Rect inclusive_rect(const PresentationSpace& ps, POINTL a, POINTL b);

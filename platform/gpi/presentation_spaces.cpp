@@ -32,7 +32,7 @@ void compute_device_clip(PresentationSpace& ps) {
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(&region->area), &count);
   for (int i = 0; i < count; ++i) {
     const pixman_box32_t& b = boxes[i];
-    const int64_t x0 = int64_t{b.x1} + ps.origin.x, x1 = int64_t{b.x2} + ps.origin.x;
+    const int64_t x0 = int64_t{b.x1} + ps.origin.x + ps.base_x, x1 = int64_t{b.x2} + ps.origin.x + ps.base_x;
     const int64_t y0 = int64_t{height} - (int64_t{b.y2} + ps.origin.y);
     const int64_t y1 = int64_t{height} - (int64_t{b.y1} + ps.origin.y);
     auto limit = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); };
@@ -44,7 +44,13 @@ void compute_device_clip(PresentationSpace& ps) {
 
 }  // namespace
 
+const pixman_region32_t* device_clip(PresentationSpace& ps) {
+  if (ps.device_clip_stale) compute_device_clip(ps);
+  return &ps.device_clip;
+}
+
 Canvas* prepare(PresentationSpace& ps) {
+  if (ps.target) return prepare_window(ps);
   if (!ps.canvas) return nullptr;
   if (ps.device_clip_stale) compute_device_clip(ps);
   if (ps.canvas->clip_stamp != ps.clip_stamp) {
@@ -61,7 +67,8 @@ Rect inclusive_rect(const PresentationSpace& ps, POINTL a, POINTL b) {
 
 Rect exclusive_rect(const PresentationSpace& ps, POINTL a, POINTL b) {
   const int height = device_height(ps);
-  const int x0 = std::min(a.x, b.x) + ps.origin.x, x1 = std::max(a.x, b.x) + ps.origin.x;
+  const int x0 = std::min(a.x, b.x) + ps.origin.x + ps.base_x,
+            x1 = std::max(a.x, b.x) + ps.origin.x + ps.base_x;
   const int y0 = std::min(a.y, b.y) + ps.origin.y, y1 = std::max(a.y, b.y) + ps.origin.y;
   return {x0, height - y1, x1, height - y0};
 }
@@ -85,8 +92,19 @@ raster::Paint area_paint(const PresentationSpace& ps) {
     paint.pattern = &raster::pattern_of(static_cast<raster::PatternSymbol>(ps.pattern_symbol));
   }
   // Patterns repeat from the device's bottom-left corner.
-  paint.origin = {0, device_height(ps)};
+  paint.origin = {ps.base_x, ps.base_y};
   return paint;
+}
+
+std::unique_ptr<PresentationSpace> new_presentation_space() {
+  auto ps = std::make_unique<PresentationSpace>();
+  std::vector<uint32_t> colours;
+  default_colours(4, colours);
+  std::copy(colours.begin(), colours.end(), ps->table.begin());
+  ps->style = raster::LineStyle::of(raster::LineType::Solid);
+  const int dpi = display_dpi();
+  ps->char_box = {MAKEFIXED(dpi * 12 / 72, 0), MAKEFIXED(dpi * 12 / 72, 0)};
+  return ps;
 }
 
 }  // namespace pm::gpi
@@ -111,16 +129,10 @@ HPS GpiCreatePS(HAB, HDC hdc, const SIZEL* size, ULONG options) {
   DeviceContext* dc = device_contexts().find(hdc);
   if (!dc || dc->ps || (options & ~kKnownOptions)) return 0;
   if (size && (size->cx < 0 || size->cy < 0)) return 0;
-  auto ps = std::make_unique<PresentationSpace>();
+  auto ps = new_presentation_space();
   PresentationSpace* raw = ps.get();
   raw->dc = hdc;
   raw->page = size && size->cx > 0 && size->cy > 0 ? *size : display_size();
-  std::vector<uint32_t> colours;
-  default_colours(4, colours);
-  std::copy(colours.begin(), colours.end(), raw->table.begin());
-  raw->style = raster::LineStyle::of(raster::LineType::Solid);
-  const int dpi = display_dpi();
-  raw->char_box = {MAKEFIXED(dpi * 12 / 72, 0), MAKEFIXED(dpi * 12 / 72, 0)};
   const HPS handle = presentation_spaces().add(std::move(ps));
   if (!handle) return 0;
   raw->handle = handle;
@@ -129,6 +141,8 @@ HPS GpiCreatePS(HAB, HDC hdc, const SIZEL* size, ULONG options) {
 }
 
 BOOL GpiDestroyPS(HPS hps) {
+  const PresentationSpace* live = find_ps(hps);
+  if (!live || live->target) return FALSE;  // a window's space goes back to the window system
   std::unique_ptr<PresentationSpace> ps = presentation_spaces().remove(hps);
   if (!ps) return FALSE;
   if (Bitmap* bitmap = bitmaps().find(ps->bitmap)) bitmap->selected_in = 0;

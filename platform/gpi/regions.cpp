@@ -24,7 +24,8 @@ LONG kind_of(const pixman_region32_t* area) {
 }  // namespace
 
 HRGN GpiCreateRegion(HPS hps, LONG count, const RECTL* rects) {
-  if (!presentation_spaces().find(hps) || count < 0 || (count && !rects)) return 0;
+  // A region needs no device: the window system makes them without a presentation space (hps 0).
+  if ((hps && !presentation_spaces().find(hps)) || count < 0 || (count && !rects)) return 0;
   auto region = std::make_unique<Region>();
   for (LONG i = 0; i < count; ++i) {
     const RECTL& r = rects[i];

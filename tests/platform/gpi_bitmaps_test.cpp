@@ -25,13 +25,15 @@ std::vector<BYTE> some_bits(int width, int height, int bit_count) {
   uint32_t v = 7;
   for (BYTE& b : bits) b = static_cast<BYTE>((v = v * 1664525 + 1013904223) >> 24);
   // Padding at the end of each row is not kept.
-  const size_t row = PM_BITMAP_ROW_SIZE(width, bit_count), used = (static_cast<size_t>(width) * bit_count + 7) / 8;
+  const size_t row = PM_BITMAP_ROW_SIZE(width, bit_count),
+               used = (static_cast<size_t>(width) * bit_count + 7) / 8;
   for (int y = 0; y < height; ++y) std::fill(bits.begin() + y * row + used, bits.begin() + (y + 1) * row, 0);
   if (bit_count == 32) {
     for (size_t i = 3; i < bits.size(); i += 4) bits[i] = 0;  // the unused byte of each pixel
   }
   if (bit_count * width % 8) {
-    for (int y = 0; y < height; ++y) bits[y * row + used - 1] &= static_cast<BYTE>(0xFF << (8 - bit_count * width % 8));
+    for (int y = 0; y < height; ++y)
+      bits[y * row + used - 1] &= static_cast<BYTE>(0xFF << (8 - bit_count * width % 8));
   }
   return bits;
 }
@@ -43,7 +45,8 @@ TEST_P(GpiBitmapDepth, BitsReadBackAsTheyWereGiven) {
   MemoryPs m(4, 4);
   Info in(width, height, depth);
   for (int i = 0; i < (depth <= 8 ? 1 << depth : 0); ++i) {
-    in.get()->argbColor[i] = {static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7 + 1), 0};
+    in.get()->argbColor[i] = {static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i),
+                              static_cast<BYTE>(i * 7 + 1), 0};
   }
   const std::vector<BYTE> bits = some_bits(width, height, depth);
   const BITMAPINFOHEADER2 h = header_of(width, height, depth);

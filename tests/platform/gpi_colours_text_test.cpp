@@ -26,10 +26,12 @@ TEST(GpiColours, LogicalColourTablesMapIndexes) {
   const struct {
     LONG colour;
     uint32_t rgb;
-  } kDefault[] = {{0, 0x000000}, {1, 0x000080}, {7, 0xC0C0C0}, {9, 0x0000FF}, {12, 0xFF0000}, {15, 0xFFFFFF},
+  } kDefault[] = {{0, 0x000000},         {1, 0x000080},         {7, 0xC0C0C0},
+                  {9, 0x0000FF},         {12, 0xFF0000},        {15, 0xFFFFFF},
                   {CLR_WHITE, 0xFFFFFF}, {CLR_BLACK, 0x000000}, {CLR_DEFAULT, 0x000000}};
   for (const auto& c : kDefault) EXPECT_EQ(drawn_in(m, c.colour), c.rgb) << c.colour;
-  EXPECT_FALSE(GpiSetColor(m.ps(), 16)) << "past the table";
+  EXPECT_EQ(drawn_in(m, 0x40), 0x000040u) << "past the table, a value is RGB";
+  EXPECT_FALSE(GpiSetColor(m.ps(), 0x1000000));
 
   const LONG consecutive[2] = {0x112233, 0x445566};
   ASSERT_TRUE(GpiCreateLogColorTable(m.ps(), 0, LCOLF_CONSECRGB, 3, 2, consecutive));
@@ -92,7 +94,8 @@ TEST(GpiFonts, TheListNamesEveryFaceAsAnOutlineFont) {
   const std::vector<FONTMETRICS> fonts = all_fonts(m.ps());
   ASSERT_FALSE(fonts.empty());
   for (const FONTMETRICS& f : fonts) {
-    const std::string face(f.szFacename, strnlen(f.szFacename, 32)), family(f.szFamilyname, strnlen(f.szFamilyname, 32));
+    const std::string face(f.szFacename, strnlen(f.szFacename, 32)),
+        family(f.szFamilyname, strnlen(f.szFamilyname, 32));
     EXPECT_LE(face.size(), 31u);
     EXPECT_EQ(face.find_first_of("/*"), std::string::npos) << face;
     EXPECT_EQ(family.find_first_of("/*"), std::string::npos) << family;

@@ -87,11 +87,13 @@ void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 const ShapeCase kShapes[] = {
     {"line", [](HPS ps) { line(ps, 5, 7, 25, 17); }, {5, 7, 25, 17}},
     {"line backwards", [](HPS ps) { line(ps, 25, 17, 5, 7); }, {5, 7, 25, 17}},
-    {"polyline", [](HPS ps) {
+    {"polyline",
+     [](HPS ps) {
        move(ps, 3, 3);
        const POINTL points[3] = {{40, 3}, {40, 30}, {20, 50}};
        GpiPolyLine(ps, 3, points);
-     }, {3, 3, 40, 50}},
+     },
+     {3, 3, 40, 50}},
     {"box outline", [](HPS ps) { box(ps, DRO_OUTLINE, 10, 20, 30, 40); }, {10, 20, 30, 40}},
     {"box fill, corners swapped", [](HPS ps) { box(ps, DRO_FILL, 30, 40, 10, 20); }, {10, 20, 30, 40}},
     {"rounded box", [](HPS ps) { box(ps, DRO_OUTLINEFILL, 10, 20, 50, 45, 12); }, {10, 20, 50, 45}},
@@ -100,18 +102,27 @@ const ShapeCase kShapes[] = {
     {"blit, exclusive target", [](HPS ps) { black_blit(ps, 10, 10, 20, 30); }, {10, 10, 19, 29}, false},
     {"bitmap, inclusive target", [](HPS ps) { bitmap_blit(ps, false); }, {10, 20, 13, 22}, false},
     {"bits, inclusive target", [](HPS ps) { bitmap_blit(ps, true); }, {10, 20, 13, 22}, false},
-    {"region, exclusive", [](HPS ps) { region(ps, {5, 5, 15, 25}); }, {5, 5, 14, 24}},
+    {"region, exclusive",
+     [](HPS ps) {
+       region(ps, {5, 5, 15, 25});
+     },
+     {5, 5, 14, 24}},
     {"filled path", [](HPS ps) { path_box(ps, false); }, {10, 10, 30, 25}},
-    {"text cell", [](HPS ps) {
+    {"text cell",
+     [](HPS ps) {
        GpiSetBackMix(ps, BM_OVERPAINT);
        GpiSetBackColor(ps, 0xFF0000);
        const POINTL at{12, 30};
        GpiCharStringAt(ps, &at, 5, "Hello");
-     }, {0, 0, 0, 0}, false},  // measured below from the text box
-    {"text", [](HPS ps) {
+     },
+     {0, 0, 0, 0},
+     false},  // measured below from the text box
+    {"text",
+     [](HPS ps) {
        const POINTL at{12, 30};
        GpiCharStringAt(ps, &at, 5, "Hello");
-     }, {12, 20, 40, 40}},
+     },
+     {12, 20, 40, 40}},
 };
 
 class GpiShape : public ::testing::TestWithParam<ShapeCase> {};
@@ -127,7 +138,8 @@ std::vector<ShapeCase> mixed_shapes() {
 
 std::string name_of(const ::testing::TestParamInfo<ShapeCase>& info) {
   std::string name;
-  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = info.param.name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 }
 
@@ -141,7 +153,8 @@ TEST_P(GpiShape, CoverExactlyTheirCoordinates) {
     // Text is measured as it is drawn: its cell is the text box, and its ink lies within the cell.
     POINTL box[TXTBOX_COUNT];
     ASSERT_TRUE(GpiQueryTextBox(m.ps(), 5, "Hello", TXTBOX_COUNT, box));
-    const Extent cell{12, 30 + box[TXTBOX_BOTTOMLEFT].y, 12 + box[TXTBOX_CONCAT].x - 1, 30 + box[TXTBOX_TOPLEFT].y - 1};
+    const Extent cell{12, 30 + box[TXTBOX_BOTTOMLEFT].y, 12 + box[TXTBOX_CONCAT].x - 1,
+                      30 + box[TXTBOX_TOPLEFT].y - 1};
     POINTL position;
     GpiQueryCurrentPosition(m.ps(), &position);
     EXPECT_EQ(position.x, 12 + box[TXTBOX_CONCAT].x);

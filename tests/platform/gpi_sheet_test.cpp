@@ -67,7 +67,8 @@ void shapes(HPS ps) {
 }
 
 void mixes_and_patterns(HPS ps) {
-  const LONG mixes[] = {FM_OR, FM_OVERPAINT, FM_XOR, FM_AND, FM_SUBTRACT, FM_NOTXORSRC, FM_NOTCOPYSRC, FM_MERGENOTSRC};
+  const LONG mixes[] = {FM_OR,       FM_OVERPAINT, FM_XOR,        FM_AND,
+                        FM_SUBTRACT, FM_NOTXORSRC, FM_NOTCOPYSRC, FM_MERGENOTSRC};
   for (int i = 0; i < 8; ++i) {
     GpiSetMix(ps, FM_OVERPAINT);
     GpiSetColor(ps, 0x3060C0);
@@ -77,8 +78,8 @@ void mixes_and_patterns(HPS ps) {
     box(ps, DRO_FILL, 30 + i * 60, 230, 65 + i * 60, 280);
   }
   GpiSetMix(ps, FM_OVERPAINT);
-  const LONG patterns[] = {PATSYM_DENSE3, PATSYM_DENSE6, PATSYM_VERT, PATSYM_HORIZ, PATSYM_DIAG1, PATSYM_DIAG3,
-                           PATSYM_HALFTONE, PATSYM_NOSHADE};
+  const LONG patterns[] = {PATSYM_DENSE3, PATSYM_DENSE6, PATSYM_VERT,     PATSYM_HORIZ,
+                           PATSYM_DIAG1,  PATSYM_DIAG3,  PATSYM_HALFTONE, PATSYM_NOSHADE};
   GpiSetBackColor(ps, 0xFFE0C0);
   GpiSetBackMix(ps, BM_OVERPAINT);
   GpiSetColor(ps, 0x205020);

@@ -77,7 +77,9 @@ class MemoryPs {
     *reinterpret_cast<BITMAPINFOHEADER2*>(info) = header_of(width_, height_, 32);
     EXPECT_EQ(GpiSetBitmapBits(ps_, 0, height_, reinterpret_cast<const BYTE*>(all.data()), info), height_);
   }
-  void fill(uint32_t colour) { set_pixels(std::vector<uint32_t>(static_cast<size_t>(width_) * height_, colour)); }
+  void fill(uint32_t colour) {
+    set_pixels(std::vector<uint32_t>(static_cast<size_t>(width_) * height_, colour));
+  }
   // Pixels that no drawing makes, so that every change shows.
   void fill_noise() {
     std::vector<uint32_t> all(static_cast<size_t>(width_) * height_);
@@ -93,7 +95,8 @@ class MemoryPs {
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
         if (all[static_cast<size_t>(y) * width_ + x] == background) continue;
-        e = {std::min<LONG>(e.x0, x), std::min<LONG>(e.y0, y), std::max<LONG>(e.x1, x), std::max<LONG>(e.y1, y)};
+        e = {std::min<LONG>(e.x0, x), std::min<LONG>(e.y0, y), std::max<LONG>(e.x1, x),
+             std::max<LONG>(e.y1, y)};
       }
     }
     return e.x1 < 0 ? Extent{0, 0, -1, -1} : e;
