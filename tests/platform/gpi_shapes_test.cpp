@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/gpi/rectangles.h"
 #include "tests/platform/gpi_support.h"
 
 namespace {
@@ -381,6 +382,24 @@ TEST(GpiDrawing, OneBitBitmapPatternsTakeTheForegroundWhereTheirBitsAreSet) {
   EXPECT_EQ(m.count(0xFF0000), 32);
   ASSERT_TRUE(GpiDeleteSetId(m.ps(), 5));
   EXPECT_TRUE(GpiDeleteBitmap(hbm));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gpi_test;
+
+TEST(GpiDrawing, RectanglesFillAndInvertOnMemorySpacesWithExclusiveEdges) {
+  MemoryPs m(20, 20);
+  m.fill(0xFFFFFF);
+  const RECTL r{2, 3, 8, 9};
+  ASSERT_TRUE(pm::gpi::fill_rect(m.ps(), r, 0x00FF00));
+  EXPECT_EQ(m.extent(0xFFFFFF), (Extent{2, 3, 7, 8}));
+  ASSERT_TRUE(pm::gpi::invert_rect(m.ps(), r));
+  EXPECT_EQ(m.pixel(2, 3), 0xFF00FFu);
+  EXPECT_EQ(m.count(0xFF00FF), 36);
+  EXPECT_FALSE(pm::gpi::fill_rect(m.bitmap(), r, 0));
 }
 
 }  // namespace
