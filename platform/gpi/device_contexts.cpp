@@ -4,6 +4,12 @@
 #include "platform/display/display.h"
 #include "platform/gpi/objects.h"
 
+namespace pm::win {
+struct Window;
+// The window of a device context of WinOpenWindowDC; null for any other handle.
+Window* window_of_dc(HDC hdc);
+}  // namespace pm::win
+
 namespace pm::gpi {
 
 HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts() {
@@ -35,6 +41,9 @@ HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG, const DEVOPENSTRUC*, HDC) {
 }
 
 BOOL DevCloseDC(HDC hdc) {
+  // A window's context stays as long as its window: closing it is harmless.
+  const DeviceContext* live = device_contexts().find(hdc);
+  if ((live && live->kind == kWindowContext) || (!live && pm::win::window_of_dc(hdc))) return TRUE;
   std::unique_ptr<DeviceContext> dc = device_contexts().remove(hdc);
   if (!dc) return FALSE;
   // A presentation space still associated keeps its bitmap and draws on; it merely has no device now.
@@ -43,8 +52,8 @@ BOOL DevCloseDC(HDC hdc) {
 }
 
 BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
-  if (!device_contexts().find(hdc) || start < 0 || count < 0 || count > CAPS_COUNT - start ||
-      (count && !values)) {
+  if ((!device_contexts().find(hdc) && !pm::win::window_of_dc(hdc)) || start < 0 || count < 0 ||
+      count > CAPS_COUNT - start || (count && !values)) {
     return FALSE;
   }
   const int dpi = display_dpi();

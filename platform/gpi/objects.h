@@ -23,6 +23,9 @@
 
 namespace pm::gpi {
 
+// The kind of the context of a window's presentation space (beside OD_MEMORY).
+constexpr LONG kWindowContext = -1;
+
 struct DeviceContext {
   LONG kind = OD_MEMORY;
   HPS ps = 0;  // the presentation space associated with it

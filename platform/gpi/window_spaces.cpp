@@ -151,8 +151,18 @@ HPS gpi_create_window_ps(PaintTarget* target) {
   PresentationSpace* raw = ps.get();
   raw->base_x = target->origin_x;
   raw->base_y = target->origin_y + target->height;
-  const HPS handle = presentation_spaces().add(std::move(ps));
+  // Its device context answers the display's capabilities and goes with it.
+  auto dc = std::make_unique<DeviceContext>();
+  dc->kind = kWindowContext;
+  const HDC hdc = device_contexts().add(std::move(dc));
+  raw->dc = hdc;
+  const HPS handle = hdc ? presentation_spaces().add(std::move(ps)) : 0;
+  if (!handle) {
+    device_contexts().remove(hdc);
+    return 0;
+  }
   raw->handle = handle;
+  device_contexts().find(hdc)->ps = handle;
   return handle;
 }
 
@@ -160,6 +170,7 @@ BOOL gpi_destroy_window_ps(HPS hps) {
   const PresentationSpace* ps = presentation_spaces().find(hps);
   if (!ps || !ps->target) return FALSE;
   std::unique_ptr<PresentationSpace> gone = presentation_spaces().remove(hps);
+  device_contexts().remove(gone->dc);
   if (Region* region = regions().find(gone->clip)) {
     region->clip_of = 0;
     regions().remove(gone->clip);

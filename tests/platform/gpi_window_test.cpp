@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/windows_support.h"
+#include "pm/dev.h"
 #include "pm/gpi.h"
 #include "pm/testing.h"
 
@@ -35,7 +36,17 @@ TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
   GpiSetColor(hps, 0x0000FF);
   GpiMove(hps, &from);
   GpiBox(hps, DRO_FILL, &corner, 0, 0);
+  // Its device context answers the display's capabilities; closing it is harmless.
+  const HDC hdc = GpiQueryDevice(hps);
+  LONG dpi = 0;
+  EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
+  EXPECT_EQ(dpi, 96);
+  EXPECT_TRUE(DevCloseDC(hdc));
+  EXPECT_TRUE(DevCloseDC(WinOpenWindowDC(child)));
+  EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
+  EXPECT_FALSE(GpiDestroyPS(hps)) << "a window's space goes back through WinReleasePS";
   EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_FALSE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi)) << "the context went with its space";
   pump();
   EXPECT_EQ(shown(child, 5, 5), 0x0000FFu);
   EXPECT_EQ(shown(child, 10, 10), 0xFF0000u);
