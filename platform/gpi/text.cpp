@@ -72,13 +72,15 @@ fonts::Strike* strike_of(PresentationSpace& ps) {
     face = ps.ids[ps.char_set].face;
     style = ps.ids[ps.char_set].style;
   }
-  ps.strike = nullptr;
-  if (face >= 0) {
-    const int em_height = std::max(1, ps.char_box.cy >> 10);
-    const int em_width = ps.char_box.cx == ps.char_box.cy ? 0 : std::max(1, ps.char_box.cx >> 10);
-    ps.strike = fonts::find_strike({face, em_width, em_height, style});
-  }
   ps.strike_stale = false;
+  if (face < 0) return ps.strike = nullptr;
+  // A character box of width 0 is as wide as it is high.
+  const int em_height = std::max(1, ps.char_box.cy >> 10);
+  const int em_width =
+      ps.char_box.cx == 0 || ps.char_box.cx == ps.char_box.cy ? 0 : std::max(1, ps.char_box.cx >> 10);
+  const fonts::StrikeKey key{face, em_width, em_height, style};
+  // Selecting the font again, as every paint does, finds the strike it already has.
+  if (!ps.strike || !(ps.strike->key() == key)) ps.strike = fonts::find_strike(key);
   return ps.strike;
 }
 
