@@ -5,6 +5,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -146,9 +147,16 @@ const pixman_region32_t* device_clip(PresentationSpace& ps);
 // Marks the device clip for recomputing (clip region, viewport or device changed).
 inline void clip_changed(PresentationSpace& ps) { ps.device_clip_stale = true; }
 
+// A device coordinate, kept far enough inside the range of int that sizes and sums of two stay in it;
+// the drawing engine clips such far points before it walks anything.
+inline int device_coordinate(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, -(1 << 29), 1 << 29));
+}
+
 // Page coordinates to device pixels (y downward).
 inline Point to_device(const PresentationSpace& ps, POINTL p) {
-  return {p.x + ps.origin.x + ps.base_x, ps.base_y - 1 - (p.y + ps.origin.y)};
+  return {device_coordinate(int64_t{p.x} + ps.origin.x + ps.base_x),
+          device_coordinate(int64_t{ps.base_y} - 1 - p.y - ps.origin.y)};
 }
 inline POINTL to_page(const PresentationSpace& ps, Point p) {
   return {p.x - ps.origin.x - ps.base_x, ps.base_y - 1 - p.y - ps.origin.y};

@@ -66,11 +66,11 @@ Rect inclusive_rect(const PresentationSpace& ps, POINTL a, POINTL b) {
 }
 
 Rect exclusive_rect(const PresentationSpace& ps, POINTL a, POINTL b) {
-  const int height = device_height(ps);
-  const int x0 = std::min(a.x, b.x) + ps.origin.x + ps.base_x,
-            x1 = std::max(a.x, b.x) + ps.origin.x + ps.base_x;
-  const int y0 = std::min(a.y, b.y) + ps.origin.y, y1 = std::max(a.y, b.y) + ps.origin.y;
-  return {x0, height - y1, x1, height - y0};
+  const int64_t dx = int64_t{ps.origin.x} + ps.base_x, dy = int64_t{ps.origin.y};
+  const int64_t x0 = std::min(a.x, b.x) + dx, x1 = std::max(a.x, b.x) + dx;
+  const int64_t y0 = std::min(a.y, b.y) + dy, y1 = std::max(a.y, b.y) + dy;
+  return {device_coordinate(x0), device_coordinate(ps.base_y - y1), device_coordinate(x1),
+          device_coordinate(ps.base_y - y0)};
 }
 
 raster::Mix mix_of(LONG mix) { return static_cast<raster::Mix>(mix); }

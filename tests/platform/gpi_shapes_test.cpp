@@ -403,3 +403,23 @@ TEST(GpiDrawing, RectanglesFillAndInvertOnMemorySpacesWithExclusiveEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gpi_test;
+
+TEST(GpiDrawing, FarCoordinatesAreClippedNotWrapped) {
+  MemoryPs m(50, 20);
+  m.fill(0xFFFFFF);
+  move(m.ps(), -2000000000, 5);
+  const POINTL far{2000000000, 5};
+  ASSERT_EQ(GpiLine(m.ps(), &far), GPI_OK);
+  EXPECT_EQ(m.extent(0xFFFFFF), (Extent{0, 5, 49, 5}));
+  move(m.ps(), 10, 10);
+  const POINTL corner{2147483647, 2147483647};
+  ASSERT_EQ(GpiBox(m.ps(), DRO_FILL, &corner, 0, 0), GPI_OK);
+  EXPECT_EQ(m.pixel(49, 19), 0u);
+  EXPECT_EQ(m.pixel(9, 19), 0xFFFFFFu);
+}
+
+}  // namespace
