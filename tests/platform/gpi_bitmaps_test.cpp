@@ -1,7 +1,9 @@
 // Bitmaps keep their bits at every depth, convert between depths, load from resources and stretch.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "pm/resources.h"
@@ -206,6 +208,34 @@ TEST(GpiDevice, MemoryContextsAnswerTheDisplaysCapabilities) {
   EXPECT_EQ(DevOpenDC(0, OD_QUEUED, "*", 0, nullptr, 0), DEV_ERROR) << "printers belong to the print service";
   const SIZEL page{0, 0};
   EXPECT_EQ(GpiCreatePS(0, m.dc(), &page, PU_PELS | GPIA_ASSOC), 0u) << "one presentation space a context";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gpi_test;
+
+// Each thread draws in spaces of its own while the others make and end theirs in the shared tables.
+TEST(GpiThreads, SpacesOfManyThreadsDrawApart) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 50; ++i) {
+        MemoryPs m(16, 16);
+        m.fill(0xFFFFFF);
+        const uint32_t colour = static_cast<uint32_t>(t * 50 + i + 1);
+        GpiSetColor(m.ps(), static_cast<LONG>(colour));
+        move(m.ps(), 0, 0);
+        const POINTL corner{15, 15};
+        GpiBox(m.ps(), DRO_FILL, &corner, 0, 0);
+        if (m.count(colour) != 256) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
