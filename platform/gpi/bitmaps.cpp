@@ -3,6 +3,7 @@
 // the bits it was given. Bits of other depths are converted on the way in and out.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/gpi/objects.h"
 #include "pm/resources.h"
@@ -109,22 +110,23 @@ POINTL source_end(const POINTL* points, LONG count) {
           points[2].y + std::abs(points[1].y - points[0].y)};
 }
 
-// Draws an image of bits with inclusive target corners.
-LONG draw_image(PresentationSpace& ps, const raster::Bits& bits, LONG count, const POINTL* points, LONG rop) {
+// Draws an image with inclusive target corners: bits, or the pixels of a bitmap.
+template <class Source>
+LONG draw_image(PresentationSpace& ps, const Source& source, int height, LONG count, const POINTL* points,
+                LONG rop) {
   Canvas* canvas = prepare(ps);
   if (!canvas) return GPI_ERROR;
   raster::Paint pattern;
   const raster::Blit how = blit_of(ps, points, count, rop, pattern);
   POINTL end = source_end(points, count);
   if (count == 3) end = {end.x + 1, end.y + 1};  // the inclusive target is one pixel larger each way
-  canvas->image(inclusive_rect(ps, points[0], points[1]), bits, source_rect(bits.height, points[2], end),
-                how);
+  const Rect to = inclusive_rect(ps, points[0], points[1]), from = source_rect(height, points[2], end);
+  if constexpr (std::is_same_v<Source, raster::Bits>) {
+    canvas->image(to, source, from, how);
+  } else {
+    canvas->copy(to, source, from, how);
+  }
   return GPI_OK;
-}
-
-raster::Bits bits_of(Bitmap& bitmap) {
-  raster::Surface& s = bitmap.surface;
-  return {s.width(), s.height(), 32, s.stride(), reinterpret_cast<uint8_t*>(s.row(0))};
 }
 
 }  // namespace
@@ -336,18 +338,13 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG count, const POINTL* points, L
     return GPI_OK;
   }
   PresentationSpace* source = presentation_spaces().find(hpsSource);
-  raster::Surface* pixels = source && source->canvas ? source->canvas->surface() : nullptr;
-  raster::Surface* into = canvas->surface();
+  Canvas* from_canvas = source ? (source == target ? canvas
+                                  : source->target ? prepare(*source)
+                                                   : source->canvas)
+                               : nullptr;
+  const raster::Surface* pixels = from_canvas ? from_canvas->surface() : nullptr;
   if (!pixels) return GPI_ERROR;
-  const Rect from = exclusive_rect(*source, points[2], source_end(points, count));
-  if (into) {
-    raster::blit(*into, to, *pixels, from, how);
-  } else {
-    canvas->image(
-        to,
-        {pixels->width(), pixels->height(), 32, pixels->stride(), reinterpret_cast<uint8_t*>(pixels->row(0))},
-        from, how);
-  }
+  canvas->copy(to, *pixels, exclusive_rect(*source, points[2], source_end(points, count)), how);
   return GPI_OK;
 }
 
@@ -356,7 +353,7 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG count, const POINTL* poi
   PresentationSpace* target = presentation_spaces().find(hpsTarget);
   Bitmap* bitmap = bitmaps().find(hbmSource);
   if (!target || !bitmap || !valid_blit(count, points, rop, options)) return GPI_ERROR;
-  return draw_image(*target, bits_of(*bitmap), count, points, rop);
+  return draw_image(*target, bitmap->surface, bitmap->surface.height(), count, points, rop);
 }
 
 LONG GpiDrawBits(HPS hps, const void* data, const BITMAPINFO2* info, LONG count, const POINTL* points,
@@ -370,5 +367,5 @@ LONG GpiDrawBits(HPS hps, const void* data, const BITMAPINFO2* info, LONG count,
                static_cast<int>(info->cy), table, bits)) {
     return GPI_ERROR;
   }
-  return draw_image(*ps, bits, count, points, rop);
+  return draw_image(*ps, bits, bits.height, count, points, rop);
 }

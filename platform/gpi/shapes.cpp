@@ -120,7 +120,12 @@ LONG GpiBox(HPS hps, LONG control, const POINTL* corner, LONG hround, LONG vroun
   Paint fill, outline;
   const ShapePaint paint = shape_paint(*ps, control, fill, outline);
   const bool square = hround == 0 || vround == 0;
-  canvas->box(inclusive_rect(*ps, ps->position, *corner), square ? 0 : hround, square ? 0 : vround, paint);
+  const Rect r = inclusive_rect(*ps, ps->position, *corner);
+  if (square && !paint.outline) {
+    if (paint.fill) canvas->fill_rect(r, *paint.fill);
+  } else {
+    canvas->box(r, square ? 0 : hround, square ? 0 : vround, paint);
+  }
   return GPI_OK;
 }
 

@@ -90,6 +90,11 @@ class WindowCanvas final : public Canvas {
     raster_.image(to, bits, from, how);
     damaged(to);
   }
+  void copy(const Rect& to, const raster::Surface& source, const Rect& from,
+            const raster::Blit& how) override {
+    raster_.copy(to, source, from, how);
+    damaged(to);
+  }
   void blit(const Rect& to, const raster::Blit& how) override {
     raster_.blit(to, how);
     damaged(to);
