@@ -160,7 +160,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm) {
 }
 
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   const DeviceContext* dc = ps ? device_contexts().find(ps->dc) : nullptr;
   if (!ps || ps->target || (ps->dc && (!dc || dc->kind != OD_MEMORY))) return HBM_ERROR;
   Bitmap* bitmap = nullptr;
@@ -240,7 +240,7 @@ BOOL GpiQueryBitmapParameters(HBITMAP hbm, BITMAPINFOHEADER2* header) {
 }
 
 LONG GpiQueryBitmapBits(HPS hps, LONG start, LONG count, BYTE* data, BITMAPINFO2* info) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   Bitmap* bitmap = ps ? bitmaps().find(ps->bitmap) : nullptr;
   if (!bitmap || !info || !data || start < 0 || count < 0) return GPI_ALTERROR;
   const int bit_count = info->cBitCount;
@@ -285,7 +285,7 @@ LONG GpiQueryBitmapBits(HPS hps, LONG start, LONG count, BYTE* data, BITMAPINFO2
 }
 
 LONG GpiSetBitmapBits(HPS hps, LONG start, LONG count, const BYTE* data, const BITMAPINFO2* info) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   Bitmap* bitmap = ps ? bitmaps().find(ps->bitmap) : nullptr;
   if (!bitmap || start < 0 || count < 0) return GPI_ALTERROR;
   const int width = bitmap->surface.width(), height = bitmap->surface.height();
@@ -304,7 +304,7 @@ LONG GpiSetBitmapBits(HPS hps, LONG start, LONG count, const BYTE* data, const B
 }
 
 BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG count, LONG* formats) {
-  if (!presentation_spaces().find(hps) || count < 0 || (count && !formats)) return FALSE;
+  if (!find_ps(hps) || count < 0 || (count && !formats)) return FALSE;
   constexpr LONG kFormats[] = {1, 24, 1, 1, 1, 4, 1, 8, 1, 32};
   std::fill(formats, formats + count, 0);
   std::copy(kFormats, kFormats + std::min<LONG>(count, std::size(kFormats)), formats);
@@ -326,7 +326,7 @@ BOOL GpiQueryBitmapDimension(HBITMAP hbm, SIZEL* size) {
 }
 
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG count, const POINTL* points, LONG rop, ULONG options) {
-  PresentationSpace* target = presentation_spaces().find(hpsTarget);
+  PresentationSpace* target = find_ps(hpsTarget);
   if (!target || !valid_blit(count, points, rop, options)) return GPI_ERROR;
   Canvas* canvas = prepare(*target);
   if (!canvas) return GPI_ERROR;
@@ -350,7 +350,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG count, const POINTL* points, L
 
 LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG count, const POINTL* points, LONG rop,
                  ULONG options) {
-  PresentationSpace* target = presentation_spaces().find(hpsTarget);
+  PresentationSpace* target = find_ps(hpsTarget);
   Bitmap* bitmap = bitmaps().find(hbmSource);
   if (!target || !bitmap || !valid_blit(count, points, rop, options)) return GPI_ERROR;
   return draw_image(*target, bitmap->surface, bitmap->surface.height(), count, points, rop);
@@ -358,7 +358,7 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG count, const POINTL* poi
 
 LONG GpiDrawBits(HPS hps, const void* data, const BITMAPINFO2* info, LONG count, const POINTL* points,
                  LONG rop, ULONG options) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   if (!ps || !info || !valid_blit(count, points, rop, options) || info->cx == 0 || info->cy > kMaxSide)
     return GPI_ERROR;
   uint32_t table[256] = {};

@@ -130,6 +130,10 @@ HandleTable<Bitmap, Kind::Bitmap>& bitmaps();
 HandleTable<Palette, Kind::Palette>& palettes();
 HandleTable<Region, Kind::Region>& regions();
 
+// The presentation space of a handle; null, with PMERR_INVALID_HANDLE as the thread's last error, for
+// a stale or foreign one.
+PresentationSpace* find_ps(HPS hps);
+
 // The display's font resolution in dots per inch, and its size in pixels.
 int display_dpi();
 SIZEL display_size();

@@ -4,12 +4,24 @@
 #include <atomic>
 
 #include "platform/gpi/objects.h"
+#include "pm/win.h"
+
+namespace pm::win {
+// Makes id the calling thread's last error, as WinGetErrorInfo gives it.
+void set_error(ERRORID id);
+}  // namespace pm::win
 
 namespace pm::gpi {
 
 HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces() {
   static HandleTable<PresentationSpace, Kind::PresentationSpace> table;
   return table;
+}
+
+PresentationSpace* find_ps(HPS hps) {
+  PresentationSpace* ps = presentation_spaces().find(hps);
+  if (!ps) win::set_error(PMERR_INVALID_HANDLE);
+  return ps;
 }
 
 uint64_t next_clip_stamp() {
@@ -115,8 +127,6 @@ namespace raster = pm::raster;
 namespace {
 
 constexpr ULONG kKnownOptions = PU_PELS | GPIT_MICRO | GPIA_ASSOC;
-
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
 
 bool valid_mix(LONG mix) { return mix >= 1 && mix <= 17 && mix != 3; }
 bool valid_back_mix(LONG mix) {

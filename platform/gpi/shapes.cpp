@@ -14,8 +14,6 @@ using PathState = PresentationSpace::PathState;
 
 namespace {
 
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
-
 bool in_path(const PresentationSpace& ps) { return ps.path_state == PathState::Open; }
 bool invisible(const PresentationSpace& ps) { return ps.line_type == LINETYPE_INVISIBLE; }
 

@@ -89,11 +89,7 @@ fonts::Strike* strike_of(PresentationSpace& ps) {
 using namespace pm::gpi;
 namespace fonts = pm::fonts;
 
-namespace {
-
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
-
-}  // namespace
+namespace {}  // namespace
 
 LONG GpiQueryFonts(HPS hps, ULONG options, PCSZ face, LONG* count, LONG cbMetrics, FONTMETRICS* metrics) {
   if (!find_ps(hps) || !count || *count < 0 || cbMetrics < 0 || (*count && cbMetrics && !metrics) ||
