@@ -25,11 +25,11 @@ void draw_glyph(Surface& surface, const fonts::Glyph& g, int gx, int gy, uint32_
     const Rect r = intersect(glyph, Rect{box.x1, box.y1, box.x2, box.y2});
     if (r.empty()) continue;
     for (int y = r.y0; y < r.y1; ++y) {
-      const uint8_t* cover = g.pixels + static_cast<size_t>(y - gy) * g.width - gx;
+      const uint8_t* cover = g.pixels + static_cast<size_t>(y - gy) * g.width + (r.x0 - gx);
       uint32_t* row = surface.row(y);
       if (smooth) {
         for (int x = r.x0; x < r.x1; ++x) {
-          const unsigned a = cover[x];
+          const unsigned a = cover[x - r.x0];
           if (a == 255) {
             row[x] = colour;
           } else if (a) {
@@ -38,7 +38,7 @@ void draw_glyph(Surface& surface, const fonts::Glyph& g, int gx, int gy, uint32_
         }
       } else {
         for (int x = r.x0; x < r.x1; ++x) {
-          if (cover[x]) row[x] = ink(row[x]);
+          if (cover[x - r.x0]) row[x] = ink(row[x]);
         }
       }
     }
