@@ -25,6 +25,21 @@ void forget_bitmap(HBITMAP hbm) {
   });
 }
 
+HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count) {
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+      !(bit_count == 1 || bit_count == 4 || bit_count == 8 || bit_count == 24 || bit_count == 32))
+    return 0;
+  auto bitmap = std::make_unique<Bitmap>();
+  if (!bitmap->surface.allocate(width, height)) return 0;
+  raster::fill_rect(bitmap->surface, bitmap->surface.bounds(), raster::Paint::solid(0xFFFFFF));
+  bitmap->bit_count = bit_count;
+  if (bit_count <= 8) {
+    default_colours(bit_count, bitmap->colours);
+    if (colour_count > 0) bitmap->colours.assign(colours, colours + std::min(colour_count, 1 << bit_count));
+  }
+  return bitmaps().add(std::move(bitmap));
+}
+
 }  // namespace pm::gpi
 
 using namespace pm::gpi;
@@ -32,7 +47,7 @@ namespace raster = pm::raster;
 
 namespace {
 
-constexpr int kMaxSide = 32768;
+constexpr int kMaxSide = kMaxBitmapSide;
 
 bool valid_depth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -65,19 +80,6 @@ bool bits_of(const BITMAPINFO2* info, const void* data, int width, int rows, uin
   bits.colour_count = table_of(*info, table);
   bits.colours = bits.colour_count ? table : nullptr;
   return true;
-}
-
-HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !valid_depth(bit_count)) return 0;
-  auto bitmap = std::make_unique<Bitmap>();
-  if (!bitmap->surface.allocate(width, height)) return 0;
-  raster::fill_rect(bitmap->surface, bitmap->surface.bounds(), raster::Paint::solid(0xFFFFFF));
-  bitmap->bit_count = bit_count;
-  if (bit_count <= 8) {
-    default_colours(bit_count, bitmap->colours);
-    if (colour_count > 0) bitmap->colours.assign(colours, colours + std::min(colour_count, 1 << bit_count));
-  }
-  return bitmaps().add(std::move(bitmap));
 }
 
 // The source rectangle of a blit out of a bitmap or bits of height h, in y-up coordinates, exclusive.

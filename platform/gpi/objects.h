@@ -185,6 +185,12 @@ fonts::Strike* strike_of(PresentationSpace& ps);
 // The default 24-bit colour table of a depth: two, sixteen or 256 colours.
 void default_colours(int bit_count, std::vector<uint32_t>& colours);
 
+// The longest side of a bitmap.
+constexpr int kMaxBitmapSide = 32768;
+// A white bitmap of a size and depth (1, 4, 8, 24 or 32) with its colour table (the depth's default
+// where colour_count is 0); 0 when the size is out of range or memory short.
+HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count);
+
 // Forgets a bitmap's selection and id tags in every presentation space (it is being deleted).
 void forget_bitmap(HBITMAP hbm);
 
