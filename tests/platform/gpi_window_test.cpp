@@ -43,7 +43,11 @@ TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
   EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
   EXPECT_EQ(dpi, 96);
   EXPECT_TRUE(DevCloseDC(hdc));
-  EXPECT_TRUE(DevCloseDC(WinOpenWindowDC(child)));
+  const HDC window_dc = WinOpenWindowDC(child);
+  LONG colours = 0;
+  EXPECT_TRUE(DevQueryCaps(window_dc, CAPS_COLORS, 1, &colours));
+  EXPECT_EQ(colours, 16777216);
+  EXPECT_TRUE(DevCloseDC(window_dc));
   EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
   EXPECT_FALSE(GpiDestroyPS(hps)) << "a window's space goes back through WinReleasePS";
   EXPECT_TRUE(WinReleasePS(hps));
