@@ -129,6 +129,15 @@ namespace {
 constexpr ULONG kKnownOptions = PU_PELS | GPIT_MICRO | GPIA_ASSOC;
 
 bool valid_mix(LONG mix) { return mix >= 1 && mix <= 17 && mix != 3; }
+
+// Sets one attribute to a value that passes valid.
+template <class Valid>
+BOOL set_attribute(PresentationSpace* ps, LONG value, Valid valid, LONG PresentationSpace::*field) {
+  if (!ps || !valid(value)) return FALSE;
+  ps->*field = value;
+  return TRUE;
+}
+
 bool valid_back_mix(LONG mix) {
   return mix == BM_OR || mix == BM_OVERPAINT || mix == BM_XOR || mix == BM_LEAVEALONE;
 }
@@ -192,34 +201,25 @@ BOOL GpiSetPageViewport(HPS hps, const RECTL* viewport) {
 
 BOOL GpiSetColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  if (!ps || !colour_valid(*ps, color)) return FALSE;
-  ps->colour = color;
-  return TRUE;
+  return ps && set_attribute(
+                   hps, color, [ps](LONG c) { return colour_valid(*ps, c); }, &PresentationSpace::colour);
 }
 
 BOOL GpiSetBackColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  if (!ps || !colour_valid(*ps, color)) return FALSE;
-  ps->back_colour = color;
-  return TRUE;
+  return ps &&
+         set_attribute(
+             hps, color, [ps](LONG c) { return colour_valid(*ps, c); }, &PresentationSpace::back_colour);
 }
 
 BOOL GpiSetMix(HPS hps, LONG mix) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (mix == FM_DEFAULT) mix = FM_OVERPAINT;
-  if (!valid_mix(mix)) return FALSE;
-  ps->mix = mix;
-  return TRUE;
+  return set_attribute(find_ps(hps), mix == FM_DEFAULT ? FM_OVERPAINT : mix, valid_mix,
+                       &PresentationSpace::mix);
 }
 
 BOOL GpiSetBackMix(HPS hps, LONG mix) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (mix == BM_DEFAULT) mix = BM_LEAVEALONE;
-  if (!valid_back_mix(mix)) return FALSE;
-  ps->back_mix = mix;
-  return TRUE;
+  return set_attribute(find_ps(hps), mix == BM_DEFAULT ? BM_LEAVEALONE : mix, valid_back_mix,
+                       &PresentationSpace::back_mix);
 }
 
 BOOL GpiSetLineType(HPS hps, LONG type) {
@@ -245,12 +245,9 @@ BOOL GpiSetLineWidthGeom(HPS hps, LONG width) {
 }
 
 BOOL GpiSetPattern(HPS hps, LONG symbol) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (symbol == PATSYM_DEFAULT) symbol = PATSYM_SOLID;
-  if ((symbol < 1 || symbol > 19) && symbol != 64) return FALSE;
-  ps->pattern_symbol = symbol;
-  return TRUE;
+  auto valid = [](LONG s) { return (s >= 1 && s <= 19) || s == 64; };
+  return set_attribute(find_ps(hps), symbol == PATSYM_DEFAULT ? PATSYM_SOLID : symbol, valid,
+                       &PresentationSpace::pattern_symbol);
 }
 
 BOOL GpiSetPatternSet(HPS hps, LONG lcid) {
