@@ -201,15 +201,14 @@ BOOL GpiSetPageViewport(HPS hps, const RECTL* viewport) {
 
 BOOL GpiSetColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  return ps && set_attribute(
-                   hps, color, [ps](LONG c) { return colour_valid(*ps, c); }, &PresentationSpace::colour);
+  auto valid = [ps](LONG c) { return colour_valid(*ps, c); };
+  return set_attribute(ps, color, valid, &PresentationSpace::colour);
 }
 
 BOOL GpiSetBackColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  return ps &&
-         set_attribute(
-             hps, color, [ps](LONG c) { return colour_valid(*ps, c); }, &PresentationSpace::back_colour);
+  auto valid = [ps](LONG c) { return colour_valid(*ps, c); };
+  return set_attribute(ps, color, valid, &PresentationSpace::back_colour);
 }
 
 BOOL GpiSetMix(HPS hps, LONG mix) {
