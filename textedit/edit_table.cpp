@@ -55,7 +55,8 @@ void globals_cleanup(void* instance) {
   g->scratch = nullptr;
 }
 
-ZEM_STATIC globals_static = {nullptr, nullptr, globals_init, globals_cleanup, nullptr, &globals_storage, 0, 0};
+ZEM_STATIC globals_static = {nullptr, nullptr, globals_init, globals_cleanup, nullptr, &globals_storage,
+                             0,       0};
 
 bool in_range(TX_HANDLE h) { return h >= 0 && h < tx_globals()->slot_count; }
 

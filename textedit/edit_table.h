@@ -23,8 +23,8 @@ struct TX_POS {
 
 // One entry of an edit's paragraph array.
 struct TX_PAR {
-  uint16_t lines;    // wrapped lines, 1 or more
-  ZEM_GMEM block;    // the paragraph's block: header, text and line starts
+  uint16_t lines;  // wrapped lines, 1 or more
+  ZEM_GMEM block;  // the paragraph's block: header, text and line starts
 };
 
 struct TX_EDIT {

@@ -126,8 +126,8 @@ BOOLEAN txm_delete_in_par(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t col
   return TRUE;
 }
 
-BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1, uint16_t par2, uint16_t line2,
-                        uint16_t col2) {
+BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1, uint16_t par2,
+                        uint16_t line2, uint16_t col2) {
   if (!txm_has_pars(e)) return fail(kJoinWithoutArray);
   if (par1 >= par2 || par2 >= e->par_count) return FALSE;
   const uint32_t length1 = txm_par_length(e, par1);

@@ -24,8 +24,8 @@ BOOLEAN txm_delete_in_par(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t col
 
 // Deletes from a position of par1 to a position of a later par2 and joins what is left of par2 to par1.
 // The anchor goes to the join.
-BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1, uint16_t par2, uint16_t line2,
-                        uint16_t col2);
+BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1, uint16_t par2,
+                        uint16_t line2, uint16_t col2);
 
 // Ends the paragraph at pos and makes the rest a new paragraph after it; the anchor goes to its start.
 BOOLEAN txm_split(TX_EDIT* e, TX_POS* pos, ZEM_GMEM* block);

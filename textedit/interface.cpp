@@ -65,7 +65,8 @@ constexpr Report kGetTxNullWindow = {"vtxc", 0x34FA13, SEV_FATAL, 0};
 // The frame of an export that changes the text: the caret is hidden while the text changes and placed
 // again after, and the window gets its drawing state back.
 template <class Operation>
-BOOLEAN change_text(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed, Operation operation) {
+BOOLEAN change_text(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed,
+                    Operation operation) {
   BOOLEAN result = FALSE;
   {
     const EditLock edit(h, lock_failed, &unlock_failed);
@@ -208,7 +209,8 @@ ZEM_API void zemv_tx_get_origin(TX_HANDLE edit, uint16_t* par, uint16_t* line, u
     if (!e) return;
     if (par) *par = e->org_par;
     if (line) *line = e->org_line;
-    if (first_line) *first_line = static_cast<uint16_t>(txm_line_distance(e.get(), 0, 0, e->org_par, e->org_line));
+    if (first_line)
+      *first_line = static_cast<uint16_t>(txm_line_distance(e.get(), 0, 0, e->org_par, e->org_line));
     if (h_origin) *h_origin = e->h_origin;
   }
   txv_restore_tools();

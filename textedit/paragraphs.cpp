@@ -219,7 +219,8 @@ BOOLEAN txm_insert_par_entry(TX_EDIT* e, uint16_t index, const char* text, ZEM_G
   return txm_wrap_par(e, index, &e->pars_ptr[index].block, 0);
 }
 
-BOOLEAN txm_insert_par(TX_EDIT* e, uint16_t index, const char* text, ZEM_GMEM src, int32_t src_offset, int32_t n) {
+BOOLEAN txm_insert_par(TX_EDIT* e, uint16_t index, const char* text, ZEM_GMEM src, int32_t src_offset,
+                       int32_t n) {
   if (!e) return fail(kInsertNullEdit);
   KeptPositions kept(e);
   const uint16_t at = std::min(index, e->par_count);

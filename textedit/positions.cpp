@@ -40,7 +40,8 @@ KeptPositions::KeptPositions(TX_EDIT* e) : e_(e) {
     const uint16_t par = i == kOrigin ? e->org_par : position(e, i)->par;
     const uint16_t line = i == kOrigin ? e->org_line : position(e, i)->line;
     const uint16_t col = i == kOrigin ? 0 : position(e, i)->col;
-    const int64_t offset = std::min<int64_t>(int64_t{txm_line_start(e, par, line)} + col, txm_par_length(e, par));
+    const int64_t offset =
+        std::min<int64_t>(int64_t{txm_line_start(e, par, line)} + col, txm_par_length(e, par));
     places_[i] = Place{par, offset, false};
   }
 }

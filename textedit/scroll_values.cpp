@@ -26,7 +26,8 @@ int32_t txm_line_distance(const TX_EDIT* e, uint16_t par1, uint16_t line1, uint1
   const uint16_t high = forward ? par2 : par1;
   int32_t lines = 0;
   for (uint32_t p = low; p < high && p < e->par_count; ++p) lines += e->pars_ptr[p].lines;
-  const int32_t d = lines + (forward ? static_cast<int32_t>(line2) - line1 : static_cast<int32_t>(line1) - line2);
+  const int32_t d =
+      lines + (forward ? static_cast<int32_t>(line2) - line1 : static_cast<int32_t>(line1) - line2);
   return forward ? d : -d;
 }
 

@@ -107,7 +107,8 @@ TEST(EditGlobals, ShutDownFreesEveryEdit) {
         const TX_HANDLE h = txc_create_record(test::window_token(0), 0, 0, 0, 0, 0);
         const bool added = zemv_tx_add_par(h, 0, "text");
         static_cleanup_all();
-        const bool gone = !zemv_tx_is_valid(h) && tx_globals()->table == nullptr && tx_globals()->slot_count == 0;
+        const bool gone =
+            !zemv_tx_is_valid(h) && tx_globals()->table == nullptr && tx_globals()->slot_count == 0;
         std::exit(added && gone && log.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
