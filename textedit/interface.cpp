@@ -62,21 +62,48 @@ constexpr Report kGetTabstopLock = kUnit.fatal(0x34FB74, 0);
 constexpr Report kGetTabstopUnlock = kUnit.fatal(0x34FB75, 0);
 constexpr Report kGetTxNullWindow = {"vtxc", 0x34FA13, SEV_FATAL, 0};
 
-// The frame of an export that changes the text: the caret is hidden while the text changes and placed
-// again after, and the window gets its drawing state back.
-template <class Operation>
-BOOLEAN change_text(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed,
-                    Operation operation) {
-  BOOLEAN result = FALSE;
+// The frame of an export that may measure or draw: the operation runs on the locked edit, and the window
+// gets its drawing state back afterwards. `failure` when the handle names no edit.
+template <class R, class Operation>
+R with_edit(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed, R failure,
+            Operation operation) {
+  R result = failure;
   {
     const EditLock edit(h, lock_failed, &unlock_failed);
-    if (!edit) return FALSE;
-    txv_hide_caret(edit.get());
+    if (!edit) return failure;
     result = operation(edit.get());
-    txv_show_caret(edit.get(), FALSE);
   }
   txv_restore_tools();
   return result;
+}
+
+// The frame of an export that changes the text: the caret is hidden while the text changes and placed
+// again after.
+template <class Operation>
+BOOLEAN change_text(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed,
+                    Operation operation) {
+  return with_edit(h, lock_failed, unlock_failed, BOOLEAN{FALSE}, [&](TX_EDIT* e) {
+    txv_hide_caret(e);
+    const BOOLEAN result = operation(e);
+    txv_show_caret(e, FALSE);
+    return result;
+  });
+}
+
+// A plain field of the record, read without measuring or drawing; 0 when the handle names no edit.
+template <class T>
+T field_of(TX_HANDLE h, const Report& lock_failed, const Report* unlock_failed, T TX_EDIT::*field) {
+  const EditLock e(h, lock_failed, unlock_failed);
+  return e ? e.get()->*field : T{};
+}
+
+// Copies one of the edit's rectangles into rect; NULL when the handle names no edit or rect is NULL.
+ZEM_RECT* copy_rect(TX_HANDLE h, const Report& lock_failed, const Report& unlock_failed,
+                    ZEM_RECT TX_EDIT::*field, ZEM_RECT* rect) {
+  const EditLock e(h, lock_failed, &unlock_failed);
+  if (!e || !rect) return nullptr;
+  *rect = e.get()->*field;
+  return rect;
 }
 
 // The first slot after `after` in table order that holds an edit of window (of any window for NULL) and
@@ -142,46 +169,26 @@ ZEM_API BOOLEAN zemv_tx_clear(TX_HANDLE edit) {
 
 ZEM_API const char* zemv_tx_get_line(TX_HANDLE edit, uint16_t par, int32_t mode, uint16_t line,
                                      uint16_t* length) {
-  const char* text = nullptr;
-  {
-    const EditLock e(edit, kGetLineLock, &kGetLineUnlock);
-    if (!e) return nullptr;
-    text = txm_line_access(e.get(), par, mode, line, length);
-  }
-  txv_restore_tools();
-  return text;
+  return with_edit(edit, kGetLineLock, kGetLineUnlock, static_cast<const char*>(nullptr),
+                   [&](TX_EDIT* e) { return txm_line_access(e, par, mode, line, length); });
 }
 
 ZEM_API uint16_t zemv_tx_get_num_pars(TX_HANDLE edit) {
-  const EditLock e(edit, kNumParsLock, &kNumParsUnlock);
-  return e ? e->par_count : 0;
+  return field_of(edit, kNumParsLock, &kNumParsUnlock, &TX_EDIT::par_count);
 }
 
 ZEM_API uint16_t zemv_tx_get_num_lines(TX_HANDLE edit) {
-  const EditLock e(edit, kNumLinesLock, &kNumLinesUnlock);
-  return e ? e->total_lines : 0;
+  return field_of(edit, kNumLinesLock, &kNumLinesUnlock, &TX_EDIT::total_lines);
 }
 
 ZEM_API uint16_t zemv_tx_get_num_par_lines(TX_HANDLE edit, uint16_t par) {
-  uint16_t lines = 0;
-  {
-    const EditLock e(edit, kNumParLinesLock, &kNumParLinesUnlock);
-    if (!e) return 0;
-    lines = txm_par_line_count(e.get(), par);
-  }
-  txv_restore_tools();
-  return lines;
+  return with_edit(edit, kNumParLinesLock, kNumParLinesUnlock, uint16_t{0},
+                   [&](TX_EDIT* e) { return txm_par_line_count(e, par); });
 }
 
 ZEM_API uint16_t zemv_tx_get_num_chars(TX_HANDLE edit, uint16_t par, uint16_t line) {
-  uint16_t chars = 0;
-  {
-    const EditLock e(edit, kNumCharsLock, &kNumCharsUnlock);
-    if (!e) return 0;
-    chars = txm_line_char_count(e.get(), par, line);
-  }
-  txv_restore_tools();
-  return chars;
+  return with_edit(edit, kNumCharsLock, kNumCharsUnlock, uint16_t{0},
+                   [&](TX_EDIT* e) { return txm_line_char_count(e, par, line); });
 }
 
 ZEM_API void zemv_tx_get_sel(TX_HANDLE edit, uint16_t* par1, uint16_t* line1, uint16_t* col1, uint16_t* par2,
@@ -217,17 +224,11 @@ ZEM_API void zemv_tx_get_origin(TX_HANDLE edit, uint16_t* par, uint16_t* line, u
 }
 
 ZEM_API ZEM_RECT* zemv_tx_get_rect(TX_HANDLE edit, ZEM_RECT* rect) {
-  const EditLock e(edit, kGetRectLock, &kGetRectUnlock);
-  if (!e || !rect) return nullptr;
-  *rect = e->frame;
-  return rect;
+  return copy_rect(edit, kGetRectLock, kGetRectUnlock, &TX_EDIT::frame, rect);
 }
 
 ZEM_API ZEM_RECT* zemv_tx_get_view(TX_HANDLE edit, ZEM_RECT* rect) {
-  const EditLock e(edit, kGetViewLock, &kGetViewUnlock);
-  if (!e || !rect) return nullptr;
-  *rect = e->view;
-  return rect;
+  return copy_rect(edit, kGetViewLock, kGetViewUnlock, &TX_EDIT::view, rect);
 }
 
 ZEM_API void zemv_tx_set_scroll_callback(TX_HANDLE edit, TX_SCROLL_CB callback) {
@@ -236,18 +237,15 @@ ZEM_API void zemv_tx_set_scroll_callback(TX_HANDLE edit, TX_SCROLL_CB callback) 
 }
 
 ZEM_API uint16_t zemv_tx_get_attr(TX_HANDLE edit) {
-  const EditLock e(edit, kGetAttrLock, &kGetAttrUnlock);
-  return e ? e->attrib : 0;
+  return field_of(edit, kGetAttrLock, &kGetAttrUnlock, &TX_EDIT::attrib);
 }
 
 ZEM_API uint16_t zemv_tx_get_margin(TX_HANDLE edit) {
-  const EditLock e(edit, kGetMarginLock, &kGetMarginUnlock);
-  return e ? e->margin : 0;
+  return field_of(edit, kGetMarginLock, &kGetMarginUnlock, &TX_EDIT::margin);
 }
 
 ZEM_API uint16_t zemv_tx_get_limit(TX_HANDLE edit) {
-  const EditLock e(edit, kGetLimitLock, &kGetLimitUnlock);
-  return e ? e->limit : 0;
+  return field_of(edit, kGetLimitLock, &kGetLimitUnlock, &TX_EDIT::limit);
 }
 
 ZEM_API void zemv_tx_set_limit(TX_HANDLE edit, uint16_t limit) {
@@ -256,13 +254,11 @@ ZEM_API void zemv_tx_set_limit(TX_HANDLE edit, uint16_t limit) {
 }
 
 ZEM_API uint16_t zemv_tx_get_tabstop(TX_HANDLE edit) {
-  const EditLock e(edit, kGetTabstopLock, &kGetTabstopUnlock);
-  return e ? e->tab_stop : 0;
+  return field_of(edit, kGetTabstopLock, &kGetTabstopUnlock, &TX_EDIT::tab_stop);
 }
 
 ZEM_API intptr_t zemv_tx_get_data(TX_HANDLE edit) {
-  const EditLock e(edit, kGetDataLock, nullptr);
-  return e ? e->app_data : 0;
+  return field_of(edit, kGetDataLock, nullptr, &TX_EDIT::app_data);
 }
 
 ZEM_API void zemv_tx_set_data(TX_HANDLE edit, intptr_t data) {
@@ -279,8 +275,7 @@ ZEM_API int32_t zemv_tx_get_cid(TX_HANDLE edit) {
 }
 
 ZEM_API WINDOW zemv_tx_get_win(TX_HANDLE edit) {
-  const EditLock e(edit, kGetWinLock, &kGetWinUnlock);
-  return e ? e->win : nullptr;
+  return field_of(edit, kGetWinLock, &kGetWinUnlock, &TX_EDIT::win);
 }
 
 }  // extern "C"
