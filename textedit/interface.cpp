@@ -199,12 +199,12 @@ ZEM_API void zemv_tx_get_sel(TX_HANDLE edit, uint16_t* par1, uint16_t* line1, ui
     const bool anchor_first = txm_pos_compare(e->sel_anchor, e->sel_active) <= 0;
     const TX_POS& start = anchor_first ? e->sel_anchor : e->sel_active;
     const TX_POS& end = anchor_first ? e->sel_active : e->sel_anchor;
-    *par1 = start.par;
-    *line1 = start.line;
-    *col1 = start.col;
-    *par2 = end.par;
-    *line2 = end.line;
-    *col2 = end.col;
+    // Every pointer is required; one that is missing is skipped rather than written through.
+    const uint16_t values[] = {start.par, start.line, start.col, end.par, end.line, end.col};
+    uint16_t* out[] = {par1, line1, col1, par2, line2, col2};
+    for (int i = 0; i < 6; ++i) {
+      if (out[i]) *out[i] = values[i];
+    }
   }
   txv_restore_tools();
 }

@@ -99,6 +99,21 @@ TEST_F(EditTable, NewEditHasTheDefaults) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EditTable, RecordWithAWrongMagicNumberIsNotUsed) {
+  ASSERT_TRUE(zemv_tx_add_par(handle, 0, "text"));
+  TX_EDIT* record = static_cast<TX_EDIT*>(zemv_gmem_lock(txc_table_lock()[handle].record));
+  txc_table_unlock();
+  record->magic = 0;
+  EXPECT_EQ(zemv_tx_get_num_pars(handle), 0);
+  ASSERT_EQ(log.seen().size(), 2u);
+  EXPECT_EQ(log.seen()[0].id, 0x34FA03u);
+  EXPECT_EQ(log.seen()[0].unit, "vtxc");
+  EXPECT_EQ(log.last().id, 0x34FB13u);
+  record->magic = TX_EDIT_MAGIC;
+  EXPECT_EQ(zemv_tx_get_num_pars(handle), 1);
+  EXPECT_EQ(log.seen().size(), 2u);
+}
+
 TEST(EditGlobals, ShutDownFreesEveryEdit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
