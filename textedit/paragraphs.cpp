@@ -109,6 +109,10 @@ void txm_free_block(ZEM_GMEM block) {
 
 BOOLEAN txm_has_pars(const TX_EDIT* e) { return e && e->pars_ptr && e->par_count > 0 ? TRUE : FALSE; }
 
+BOOLEAN txm_lines_fit(const TX_EDIT* e, int32_t n) {
+  return e->total_lines + n <= kMaxTotalLines ? TRUE : fail(kSizeTooBigReport);
+}
+
 BOOLEAN txm_ensure_pars(TX_EDIT* e, int32_t n) {
   if (n > kMaxPars) return fail(kSizeTooBigReport);
   if (!e->pars) {
@@ -201,7 +205,8 @@ BOOLEAN txm_insert_par_entry(TX_EDIT* e, uint16_t index, const char* text, ZEM_G
   if (!e) return fail(kInsertNullEdit);
   if ((e->attrib & TX_ATTR_SINGLE_PAR) && e->par_count >= 1) return FALSE;
   // The counts are 16-bit: a paragraph that they could not count is refused.
-  if (e->par_count >= kMaxPars || e->total_lines >= kMaxTotalLines) return fail(kSizeTooBigReport);
+  if (e->par_count >= kMaxPars) return fail(kSizeTooBigReport);
+  if (!txm_lines_fit(e, 1)) return FALSE;
   if (!text && src) text = reinterpret_cast<const char*>(par_block(src).text() + src_offset);
   ZEM_GMEM block = txm_create_block(text, n);
   if (!block) return FALSE;

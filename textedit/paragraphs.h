@@ -49,6 +49,10 @@ ZEM_GMEM txm_create_block(const char* text, int32_t n);
 // Frees a paragraph block; a block that the application has open for reading is closed first.
 void txm_free_block(ZEM_GMEM block);
 
+// Whether n more lines keep the line total countable; a wrap or an insert that would pass it is refused
+// with "Size too big" (reported here when not).
+BOOLEAN txm_lines_fit(const TX_EDIT* e, int32_t n);
+
 BOOLEAN txm_ensure_pars(TX_EDIT* e, int32_t count);
 // The block of paragraph par (past the last: the last); 0 when the edit has no paragraphs.
 ZEM_GMEM txm_par_block(const TX_EDIT* e, uint16_t par);

@@ -2,6 +2,7 @@
 // follow the text when paragraphs come and go.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "edit_fixture.h"
 #include "textedit/editing.h"
@@ -334,6 +335,40 @@ TEST_F(Paragraphs, SelectionHighlightAndOriginFollowTheirText) {
     }
     EXPECT_EQ(all_text(), c.text) << c.name;
   }
+  EXPECT_TRUE(log.empty());
+}
+
+struct ScrollReport {
+  TX_HANDLE edit;
+  int16_t first, total, h;
+};
+std::vector<ScrollReport> scroll_reports;
+
+void record_scroll(TX_HANDLE edit, int16_t first, int16_t total, int16_t h) {
+  scroll_reports.push_back({edit, first, total, h});
+}
+
+TEST_F(Paragraphs, ChangedCountsReachTheScrollCallback) {
+  scroll_reports.clear();
+  zemv_tx_set_scroll_callback(handle, record_scroll);
+  EXPECT_TRUE(scroll_reports.empty());  // nothing is reported at once
+  add({"zero", "one", "two"});
+  {
+    Locked e(handle);
+    e->org_par = 2;
+  }
+  ASSERT_TRUE(zemv_tx_rem_par(handle, 0));
+  ASSERT_EQ(scroll_reports.size(), 5u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(scroll_reports[i].edit, handle);
+    EXPECT_EQ(scroll_reports[i].total, i + 1);
+    EXPECT_EQ(scroll_reports[i].first, -1);
+    EXPECT_EQ(scroll_reports[i].h, -1);
+  }
+  EXPECT_EQ(scroll_reports[3].total, 2);
+  EXPECT_EQ(scroll_reports[4].first, 1);  // the origin followed its paragraph
+  EXPECT_EQ(scroll_reports[4].total, -1);
+  zemv_tx_set_scroll_callback(handle, nullptr);
   EXPECT_TRUE(log.empty());
 }
 
