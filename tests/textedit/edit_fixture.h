@@ -11,7 +11,7 @@
 #include "textedit/edit_table.h"
 #include "textedit/paragraphs.h"
 
-namespace test {
+namespace zem::test {
 
 inline WINDOW window_token(int i) {
   static char tokens[8];
@@ -70,11 +70,11 @@ class EditTest : public ::testing::Test {
     for (const std::string& p : pars) ASSERT_TRUE(zemv_tx_add_par(handle, 0xFFFF, p.c_str()));
   }
 
-  ReportLog log;
+  Reports log;
   TX_HANDLE handle = -1;
 
  private:
   std::vector<TX_HANDLE> made_;
 };
 
-}  // namespace test
+}  // namespace zem::test

@@ -18,7 +18,7 @@ TEST(EditTableSlots, GrowsOneSlotAtATimeAndReusesFreedSlots) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        test::ReportLog log;
+        zem::test::Reports log;
         const TX_HANDLE first = txc_create_record(test::window_token(0), 0, 0, 0, 0, 0);
         const bool one = tx_globals()->slot_count == 1 &&
                          zemv_gmem_get_size(tx_globals()->table) == static_cast<int32_t>(sizeof(TX_SLOT));
@@ -49,7 +49,7 @@ TEST_F(EditTable, StaleHandleGivesTheFailureValueAndItsReport) {
   const TX_HANDLE stale = make_edit();
   ASSERT_TRUE(txc_free_edit(stale));
   EXPECT_EQ(zemv_tx_get_num_pars(stale), 0);
-  ASSERT_EQ(log.seen().size(), 1u);
+  ASSERT_EQ(log.seen.size(), 1u);
   EXPECT_EQ(log.last().id, kNumParsLock);
   EXPECT_EQ(log.last().severity, SEV_FATAL);
   EXPECT_EQ(log.last().unit, "vtx");
@@ -58,10 +58,10 @@ TEST_F(EditTable, StaleHandleGivesTheFailureValueAndItsReport) {
   EXPECT_EQ(zemv_tx_get_line(stale, 0, TX_LINE_OPEN, 0, nullptr), nullptr);
   EXPECT_EQ(log.last().id, 0x34FB0Du);
   // A handle past the table is reported by the lock as well as by the call.
-  const size_t before = log.seen().size();
+  const size_t before = log.seen.size();
   EXPECT_EQ(zemv_tx_get_num_pars(TX_HANDLE{30000}), 0);
-  ASSERT_EQ(log.seen().size(), before + 2);
-  EXPECT_EQ(log.seen()[before].id, kLockOutOfRange);
+  ASSERT_EQ(log.seen.size(), before + 2);
+  EXPECT_EQ(log.seen[before].id, kLockOutOfRange);
   EXPECT_EQ(log.last().id, kNumParsLock);
   // The live edit is untouched.
   EXPECT_EQ(zemv_tx_get_num_pars(handle), 1);
@@ -105,20 +105,20 @@ TEST_F(EditTable, RecordWithAWrongMagicNumberIsNotUsed) {
   txc_table_unlock();
   record->magic = 0;
   EXPECT_EQ(zemv_tx_get_num_pars(handle), 0);
-  ASSERT_EQ(log.seen().size(), 2u);
-  EXPECT_EQ(log.seen()[0].id, 0x34FA03u);
-  EXPECT_EQ(log.seen()[0].unit, "vtxc");
+  ASSERT_EQ(log.seen.size(), 2u);
+  EXPECT_EQ(log.seen[0].id, 0x34FA03u);
+  EXPECT_EQ(log.seen[0].unit, "vtxc");
   EXPECT_EQ(log.last().id, 0x34FB13u);
   record->magic = TX_EDIT_MAGIC;
   EXPECT_EQ(zemv_tx_get_num_pars(handle), 1);
-  EXPECT_EQ(log.seen().size(), 2u);
+  EXPECT_EQ(log.seen.size(), 2u);
 }
 
 TEST(EditGlobals, ShutDownFreesEveryEdit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        test::ReportLog log;
+        zem::test::Reports log;
         const TX_HANDLE h = txc_create_record(test::window_token(0), 0, 0, 0, 0, 0);
         const bool added = zemv_tx_add_par(h, 0, "text");
         static_cleanup_all();

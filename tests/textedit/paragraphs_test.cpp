@@ -38,7 +38,7 @@ TEST_F(Paragraphs, NewBlockHoldsItsTextAndRoomForFourLineStarts) {
 
   const std::string too_big(kMaxParText + 1, 'a');
   EXPECT_EQ(txm_create_block(too_big.c_str(), kMaxParText + 1), nullptr);
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   EXPECT_EQ(log.last().severity, SEV_ERROR);
 }
 
@@ -68,7 +68,7 @@ TEST_F(Paragraphs, EditWhoseLastParagraphWasRemovedHasNone) {
   EXPECT_FALSE(zemv_tx_set_par(handle, 0, "more"));
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(zemv_tx_rem_par(handle, 0));
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   ASSERT_TRUE(zemv_tx_add_par(handle, 0xFFFF, "again"));
   EXPECT_EQ(all_text(), "again");
   EXPECT_EQ(zemv_tx_get_num_lines(handle), 1);
@@ -100,11 +100,11 @@ TEST_F(Paragraphs, LineAccessGivesEachWrappedLine) {
   uint16_t length = 77;
   EXPECT_EQ(zemv_tx_get_line(handle, 0, TX_LINE_READ, 3, &length), nullptr);
   EXPECT_EQ(length, 0);
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   length = 77;
   EXPECT_EQ(zemv_tx_get_line(handle, 1, TX_LINE_READ, 0, &length), nullptr);
   EXPECT_EQ(length, 77);
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   zemv_tx_get_line(handle, 0, TX_LINE_CLOSE, 0, nullptr);
 
   // Growing the block keeps the line table at its end.
@@ -141,14 +141,14 @@ TEST_F(Paragraphs, OpenParagraphOutlivesTheLibrarysOwnReadingAndChanges) {
   zemv_tx_get_line(handle, 0, TX_LINE_CLOSE, 0, nullptr);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(zemv_tx_get_line(handle, 0, TX_LINE_READ, 0, &length), nullptr);
-  EXPECT_EQ(log.last_id(), 0x34FA83u);  // read without an open paragraph
+  EXPECT_EQ(log.last().id, 0x34FA83u);  // read without an open paragraph
 }
 
 TEST_F(Paragraphs, ParagraphCountStopsAtWhatSixteenBitsHold) {
   for (int i = 0; i < kMaxPars; ++i) ASSERT_TRUE(zemv_tx_add_par(handle, 0xFFFF, "")) << i;
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(zemv_tx_add_par(handle, 0xFFFF, "one too many"));
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   EXPECT_EQ(zemv_tx_get_num_pars(handle), kMaxPars);
   EXPECT_EQ(zemv_tx_get_num_lines(handle), kMaxPars);
   Locked e(handle);
@@ -175,13 +175,13 @@ TEST_F(Paragraphs, TextBeyondTheBlockLimitsIsRefusedAndTheOldTextKept) {
     ASSERT_TRUE(zemv_tx_set_par(handle, 0, before.c_str()) || zemv_tx_add_par(handle, 0, before.c_str()));
     const std::string added(c.added, 'a');
     EXPECT_FALSE(zemv_tx_append(handle, 0, added.c_str())) << c.name;
-    EXPECT_EQ(log.last_id(), c.report) << c.name;
+    EXPECT_EQ(log.last().id, c.report) << c.name;
     EXPECT_EQ(par_text(0), before) << c.name;
   }
   // Replacing keeps the old text when the new one cannot be had, and takes a long one whole.
   const std::string huge(70000, 'h');
   EXPECT_FALSE(zemv_tx_set_par(handle, 0, huge.c_str()));
-  EXPECT_EQ(log.last_id(), kSizeTooBigId);
+  EXPECT_EQ(log.last().id, kSizeTooBigId);
   EXPECT_EQ(par_text(0), std::string(32000, 'b'));
   const std::string long_text(40000, 'l');
   EXPECT_TRUE(zemv_tx_set_par(handle, 0, long_text.c_str()));
@@ -230,7 +230,7 @@ TEST_F(Paragraphs, RefusedJoinLosesNoText) {
     Locked e(handle);
     EXPECT_FALSE(txm_join_delete(e.e, 0, 0, 20000, 1, 0, 0));
   }
-  EXPECT_EQ(log.last_id(), kWrongStateId);
+  EXPECT_EQ(log.last().id, kWrongStateId);
   EXPECT_EQ(all_text(), a + "\n" + b);
   EXPECT_EQ(zemv_tx_get_num_lines(handle), 2);
 }

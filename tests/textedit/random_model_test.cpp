@@ -78,7 +78,7 @@ TEST_F(RandomModel, TextAndCountsMatchAPlainStringAfterEveryStep) {
     zemv_tx_clear(handle);
     std::vector<std::string> pars;
     Random r(seed);
-    size_t refusals = log.seen().size();
+    size_t refusals = log.seen.size();
     for (int step = 0; step < 3000; ++step) {
       scatter_positions(r, pars);
       const uint32_t count = static_cast<uint32_t>(pars.size());
@@ -160,7 +160,7 @@ TEST_F(RandomModel, TextAndCountsMatchAPlainStringAfterEveryStep) {
           break;
         }
       }
-      ASSERT_EQ(log.seen().size(), refusals) << "step " << step;
+      ASSERT_EQ(log.seen.size(), refusals) << "step " << step;
       expect_consistent(pars, step);
     }
   }
