@@ -2,6 +2,7 @@
 // against pixman_fill of the same rectangles: what the graphics layer adds to the drawing engine.
 // Prints: workload, seconds, fill reference, ratio.
 #include <pixman.h>
+#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,28 +17,8 @@
 
 namespace {
 
-struct Random {
-  uint32_t x = 1;
-  int operator()(int n) {
-    x = x * 1664525 + 1013904223;
-    return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
-  }
-  LONG colour() {
-    const int r = (*this)(256), g = (*this)(256), b = (*this)(256);
-    return r << 16 | g << 8 | b;
-  }
-};
-
-double measure(const std::function<void()>& run) {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[2];
-}
+using bench::measure;
+using bench::Random;
 
 struct Rectangle {
   LONG x, y, colour;
@@ -61,7 +42,7 @@ int main() {
   Random r;
   for (int i = 0; i < 20000; ++i) {
     const LONG x = r(700), y = r(500);
-    rects.push_back({x, y, r.colour()});
+    rects.push_back({x, y, static_cast<LONG>(r.colour())});
   }
   const double reference = measure([&] {
     for (const Rectangle& q : rects) {
@@ -96,7 +77,7 @@ int main() {
   r = Random{};
   for (int i = 0; i < 10000; ++i) {
     const LONG x = r(700), y = r(540);
-    ovals.push_back({x, y, r.colour()});
+    ovals.push_back({x, y, static_cast<LONG>(r.colour())});
   }
   const ARCPARAMS arc{50, 30, 0, 0};
   GpiSetArcParams(ps, &arc);

@@ -1,6 +1,7 @@
 // How fast the drawing engine fills, draws lines, ovals, text and images into an 800 × 600 surface,
 // against pixman_fill of the same rectangles. Prints: workload, seconds, fill reference, ratio.
 #include <pixman.h>
+#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,29 +22,8 @@ namespace {
 
 using namespace pm::raster;
 
-struct Random {
-  uint32_t x = 1;
-  int operator()(int n) {
-    x = x * 1664525 + 1013904223;
-    return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
-  }
-  uint32_t colour() {
-    const int r = (*this)(256), g = (*this)(256), b = (*this)(256);
-    return static_cast<uint32_t>(r << 16 | g << 8 | b);
-  }
-};
-
-// The median of five runs, in seconds.
-double measure(const std::function<void()>& run) {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[2];
-}
+using bench::measure;
+using bench::Random;
 
 }  // namespace
 
