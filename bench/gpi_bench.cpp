@@ -2,7 +2,6 @@
 // against pixman_fill of the same rectangles: what the graphics layer adds to the drawing engine.
 // Prints: workload, seconds, fill reference, ratio.
 #include <pixman.h>
-#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
 

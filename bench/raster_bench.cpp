@@ -1,7 +1,6 @@
 // How fast the drawing engine fills, draws lines, ovals, text and images into an 800 × 600 surface,
 // against pixman_fill of the same rectangles. Prints: workload, seconds, fill reference, ratio.
 #include <pixman.h>
-#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/fonts/font_list.h"
 #include "platform/fonts/glyph_cache.h"
 #include "platform/raster/blit.h"
