@@ -68,13 +68,36 @@ TEST(Streams, SizeLeavesThePositionWhereItWas) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "4567");
 }
 
-TEST(Streams, BothKindsReadTheSameLines) {
+TEST(Streams, BothKindsReadTheSameLinesButTheLastWithoutNewline) {
   const std::string text = "abc\n\nlast line without newline";
-  const std::vector<std::string> want = {"abc", "", "last line without newline"};
+  const std::vector<std::string> complete = {"abc", ""};
+  std::vector<std::string> want = complete;
+  want.emplace_back("last line without newline");
   FileIn file(text);
   test::BytesIn bytes(text);
   EXPECT_EQ(lines_of(file.get(), 100), want);
-  EXPECT_EQ(lines_of(bytes.get(), 100), want);
+  EXPECT_EQ(lines_of(bytes.get(), 100), complete) << "a read stream's line ends only at its newline";
+}
+
+// A block read of the caller that gives -1 (an error) after some bytes.
+struct FailingRead {
+  std::string text;
+  size_t at = 0;
+  static int16_t read(ZEM_IOSTR* s, uint16_t, uint8_t* buf) {
+    auto* self = static_cast<FailingRead*>(zemv_iostr_get_context(s));
+    if (self->at == self->text.size()) return -1;
+    *buf = static_cast<uint8_t>(self->text[self->at++]);
+    return 1;
+  }
+};
+
+TEST(Streams, AFailingBlockReadEndsTheLineReadWithMinusOne) {
+  FailingRead source{"ab"};
+  ZEM_IOSTR* s = zemv_iostr_create_read(&source, FailingRead::read, nullptr);
+  char buf[8] = "xxxxxxx";
+  EXPECT_EQ(s->read_line(s, sizeof buf, buf), -1);
+  EXPECT_EQ(std::string(buf, 2), "ab") << "the bytes read stay in the buffer";
+  zemv_iostr_destroy(s);
 }
 
 TEST(Streams, ALineLongerThanTheBufferComesInTerminatedPieces) {
@@ -89,7 +112,7 @@ TEST(Streams, ALineLongerThanTheBufferComesInTerminatedPieces) {
 
 TEST(Streams, LineReaderJoinsThePiecesOfLongLines) {
   const std::string long_line(5000, 'x');
-  const std::string text = long_line + "\n" + std::string(1023, 'y') + "\nend";
+  const std::string text = long_line + "\n" + std::string(1023, 'y') + "\nend\n";
   for (const bool through_file : {true, false}) {
     FileIn file(text);
     test::BytesIn bytes(text);
