@@ -16,6 +16,9 @@ constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kShortInfoHeaderSize = 36;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr int32_t kMaxSide = 32767;
+// Sizes that the headers may give: 16 bits, the height signed (a top-down file) or not.
+constexpr int32_t kMaxField = 0xFFFF;
+constexpr int32_t kMinHeight = -0x8000;
 
 struct BMP_READ_CTX {
   ZEM_IOSTR* stream;
@@ -39,6 +42,11 @@ struct BMP_READ_CTX {
   ZEM_COLOR palette[CTABLE_MAX_COLORS];
 };
 
+// The next value of the block; 0, with nothing taken, when the block holds fewer bytes than it needs.
+uint8_t bmp_get_u8(BMP_READ_CTX& ctx) { return ctx.cursor.remaining() >= 1 ? ctx.cursor.u8() : 0; }
+uint16_t bmp_get_u16(BMP_READ_CTX& ctx) { return ctx.cursor.remaining() >= 2 ? ctx.cursor.le16() : 0; }
+uint32_t bmp_get_u32(BMP_READ_CTX& ctx) { return ctx.cursor.remaining() >= 4 ? ctx.cursor.le32() : 0; }
+
 // Reads exactly n bytes into the block buffer and puts the cursor on them.
 bool bmp_read_block(BMP_READ_CTX& ctx, size_t n) {
   if (n > ctx.capacity) {
@@ -53,8 +61,8 @@ bool bmp_read_block(BMP_READ_CTX& ctx, size_t n) {
 }
 
 bool bmp_read_depth(BMP_READ_CTX& ctx) {
-  ctx.planes = ctx.cursor.le16();
-  ctx.bit_count = ctx.cursor.le16();
+  ctx.planes = bmp_get_u16(ctx);
+  ctx.bit_count = bmp_get_u16(ctx);
   int64_t bytes;
   switch (ctx.bit_count) {
     case 1:
@@ -84,39 +92,40 @@ uint32_t default_colour_count(uint16_t bit_count) { return bit_count <= 8 ? 1u <
 
 void read_palette(BMP_READ_CTX& ctx, int entry_size) {
   for (uint32_t i = 0; i < ctx.colour_count; ++i) {
-    const uint8_t blue = ctx.cursor.u8(), green = ctx.cursor.u8(), red = ctx.cursor.u8();
-    if (entry_size == 4) ctx.cursor.u8();
+    const uint8_t blue = bmp_get_u8(ctx), green = bmp_get_u8(ctx), red = bmp_get_u8(ctx);
+    if (entry_size == 4) bmp_get_u8(ctx);
     ctx.palette[i] = ZEM_COLOR{red} << 16 | ZEM_COLOR{green} << 8 | blue;
   }
 }
 
 bool bmp_read_core_header(BMP_READ_CTX& ctx) {
-  ctx.width = ctx.cursor.le16();
-  ctx.height = ctx.cursor.le16();
-  if (ctx.width > kMaxSide || ctx.height > kMaxSide || !bmp_read_depth(ctx)) return false;
+  ctx.width = bmp_get_u16(ctx);
+  ctx.height = bmp_get_u16(ctx);
+  if (!bmp_read_depth(ctx)) return false;
   ctx.colour_count = std::min<uint32_t>(default_colour_count(ctx.bit_count), CTABLE_MAX_COLORS);
   read_palette(ctx, 3);
   return true;
 }
 
 bool bmp_read_info_header(BMP_READ_CTX& ctx) {
-  const uint32_t width = ctx.cursor.le32();
-  const auto height = static_cast<int32_t>(ctx.cursor.le32());
-  // Top-down files (a negative height) are not read.
-  if (width > kMaxSide || height < 0 || height > kMaxSide) return false;
+  const uint32_t width = bmp_get_u32(ctx);
+  const auto height = static_cast<int32_t>(bmp_get_u32(ctx));
+  if (width > kMaxField || height < kMinHeight || height > kMaxField) return false;
   ctx.width = static_cast<int32_t>(width);
   ctx.height = height;
   if (!bmp_read_depth(ctx)) return false;
-  ctx.compression = ctx.cursor.le32();
-  ctx.image_size = ctx.cursor.le32();
-  ctx.horizontal_resolution = ctx.cursor.le32();
-  ctx.vertical_resolution = ctx.cursor.le32();
-  ctx.colour_count = ctx.cursor.le32();
+  ctx.compression = bmp_get_u32(ctx);
+  ctx.image_size = bmp_get_u32(ctx);
+  ctx.horizontal_resolution = bmp_get_u32(ctx);
+  ctx.vertical_resolution = bmp_get_u32(ctx);
+  ctx.colour_count = bmp_get_u32(ctx);
   if (ctx.colour_count == 0) ctx.colour_count = default_colour_count(ctx.bit_count);
   ctx.colour_count = std::min<uint32_t>(ctx.colour_count, CTABLE_MAX_COLORS);
   if (ctx.header_size != kShortInfoHeaderSize) {
-    ctx.important_colours = std::min(ctx.cursor.le32(), ctx.colour_count);
-    if (ctx.header_size > kInfoHeaderSize) ctx.cursor.skip(ctx.header_size - kInfoHeaderSize);
+    ctx.important_colours = std::min(bmp_get_u32(ctx), ctx.colour_count);
+    if (ctx.header_size > kInfoHeaderSize) {
+      ctx.cursor.skip(std::min<size_t>(ctx.header_size - kInfoHeaderSize, ctx.cursor.remaining()));
+    }
   }
   read_palette(ctx, 4);
   return true;
@@ -124,13 +133,13 @@ bool bmp_read_info_header(BMP_READ_CTX& ctx) {
 
 bool bmp_read_headers(BMP_READ_CTX& ctx) {
   if (!bmp_read_block(ctx, kFileHeaderSize)) return false;
-  if (ctx.cursor.u8() != 'B' || ctx.cursor.u8() != 'M') return false;
-  ctx.file_size = ctx.cursor.le32();
-  ctx.reserved = ctx.cursor.le32();
-  ctx.offset = ctx.cursor.le32();
+  if (bmp_get_u8(ctx) != 'B' || bmp_get_u8(ctx) != 'M') return false;
+  ctx.file_size = bmp_get_u32(ctx);
+  ctx.reserved = bmp_get_u32(ctx);
+  ctx.offset = bmp_get_u32(ctx);
   if (ctx.offset < kFileHeaderSize || ctx.offset > UINT16_MAX) return false;
   if (!bmp_read_block(ctx, ctx.offset - kFileHeaderSize)) return false;
-  ctx.header_size = ctx.cursor.le32();
+  ctx.header_size = bmp_get_u32(ctx);
   return ctx.header_size == kCoreHeaderSize ? bmp_read_core_header(ctx) : bmp_read_info_header(ctx);
 }
 
@@ -198,7 +207,8 @@ ZEM_IMAGE* zemv_image_read_bmp(ZEM_IOSTR* stream) {
   if (!bmp_read_headers(ctx)) return nullptr;
   // Run-length files are not read.
   if ((ctx.bit_count == 4 || ctx.bit_count == 8) && ctx.compression != 0) return nullptr;
-  if (ctx.height == 0 || !rows_fit(ctx)) return nullptr;
+  // Top-down files (a negative height) are not read, and no image is as large as 16 bits allow.
+  if (ctx.width > kMaxSide || ctx.height <= 0 || ctx.height > kMaxSide || !rows_fit(ctx)) return nullptr;
   ZEM_IMAGE* image =
       zemv_image_create(ctx.format, static_cast<int16_t>(ctx.width), static_cast<int16_t>(ctx.height), 0);
   if (!image) return nullptr;

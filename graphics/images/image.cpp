@@ -207,7 +207,8 @@ void zemv_image_transfer(ZEM_IMAGE* destination, ZEM_IMAGE* source, const ZEM_RE
   ZEM_RECT d = *dr, s = *sr;
   IMGXFER_DESC d_desc{}, s_desc{};
   ZEM_RECT d_bounds, s_bounds;
-  imgxfer_prepare_image(destination, &d, &s, &d_desc, &d_bounds);
-  imgxfer_prepare_image(source, &s, &d, &s_desc, &s_bounds);
+  // An image that cannot be described has been reported; nothing more is done with it.
+  if (!imgxfer_prepare_image(destination, &d, &s, &d_desc, &d_bounds)) return;
+  if (!imgxfer_prepare_image(source, &s, &d, &s_desc, &s_bounds)) return;
   imgxfer_transfer(&d, &d_bounds, &d_bounds, &d_desc, &s, &s_bounds, &s_desc);
 }

@@ -269,7 +269,7 @@ uint8_t* imgxfer_image_row(const IMGXFER_DESC* desc, int16_t row) {
   return zemv_image_get_scanline(static_cast<ZEM_IMAGE*>(desc->owner), row);
 }
 
-void imgxfer_describe_image(IMGXFER_DESC* desc, ZEM_IMAGE* image) {
+bool imgxfer_describe_image(IMGXFER_DESC* desc, ZEM_IMAGE* image) {
   desc->owner = image;
   desc->row = imgxfer_image_row;
   desc->width = image->width;
@@ -300,16 +300,18 @@ void imgxfer_describe_image(IMGXFER_DESC* desc, ZEM_IMAGE* image) {
     }
     default:
       report(kBadImageFormat);
-      break;
+      return false;
   }
+  return true;
 }
 
-void imgxfer_prepare_image(ZEM_IMAGE* image, ZEM_RECT* paired, ZEM_RECT* rect, IMGXFER_DESC* desc,
+bool imgxfer_prepare_image(ZEM_IMAGE* image, ZEM_RECT* paired, ZEM_RECT* rect, IMGXFER_DESC* desc,
                            ZEM_RECT* bounds) {
-  imgxfer_describe_image(desc, image);
+  const bool described = imgxfer_describe_image(desc, image);
   *bounds = {0, 0, image->height, image->width};
   make_ascending(rect->top, rect->bottom, paired->top, paired->bottom);
   make_ascending(rect->left, rect->right, paired->left, paired->right);
+  return described;
 }
 
 BOOLEAN imgxfer_clip_span(int16_t* a0, int16_t* a1, int16_t lo, int16_t hi, int16_t* b0, int16_t* b1) {
@@ -320,7 +322,13 @@ BOOLEAN imgxfer_clip_span(int16_t* a0, int16_t* a1, int16_t lo, int16_t hi, int1
     std::swap(y0, y1);
   }
   const int32_t da = x1 - x0, db = y1 - y0;
-  if (da == 0 || db == 0 || x1 <= lo || x0 >= hi) return FALSE;
+  if (da == 0 || db == 0) {
+    // An empty span is left ascending.
+    *a0 = static_cast<int16_t>(x0), *a1 = static_cast<int16_t>(x1);
+    *b0 = static_cast<int16_t>(y0), *b1 = static_cast<int16_t>(y1);
+    return FALSE;
+  }
+  if (x1 <= lo || x0 >= hi) return FALSE;
   const int64_t half = db > 0 ? da / 2 : -da / 2;
   if (const int32_t cut = lo - x0; cut > 0) {
     y0 += static_cast<int32_t>((int64_t{cut} * db + half) / da);

@@ -104,19 +104,20 @@ void imgxfer_transfer(const ZEM_RECT* d, const ZEM_RECT* clip, const ZEM_RECT* d
                       const IMGXFER_DESC* d_desc, const ZEM_RECT* s, const ZEM_RECT* s_bounds,
                       const IMGXFER_DESC* s_desc);
 
-// Describes an image; an unknown format is reported and leaves the kind as it was.
-void imgxfer_describe_image(IMGXFER_DESC* desc, ZEM_IMAGE* image);
+// Describes an image; an unknown format is reported, leaves the kind as it was and gives false.
+bool imgxfer_describe_image(IMGXFER_DESC* desc, ZEM_IMAGE* image);
 
 // Describes the image, sets bounds to the whole image and makes rect ascending in both axes, swapping
-// the same edges of paired.
-void imgxfer_prepare_image(ZEM_IMAGE* image, ZEM_RECT* paired, ZEM_RECT* rect, IMGXFER_DESC* desc,
+// the same edges of paired; false when the image could not be described.
+bool imgxfer_prepare_image(ZEM_IMAGE* image, ZEM_RECT* paired, ZEM_RECT* rect, IMGXFER_DESC* desc,
                            ZEM_RECT* bounds);
 
 // The row getter of image descriptors.
 uint8_t* imgxfer_image_row(const IMGXFER_DESC* desc, int16_t row);
 
 // Clips the span a0..a1 to [lo, hi), moving the paired span b0..b1 in proportion. FALSE when either
-// span is or becomes empty, or a lies wholly outside the limits (then nothing is changed).
+// span is or becomes empty, or a lies wholly outside the limits (then nothing is changed). An empty
+// span comes back with both pairs made ascending when a was reversed.
 BOOLEAN imgxfer_clip_span(int16_t* a0, int16_t* a1, int16_t lo, int16_t hi, int16_t* b0, int16_t* b1);
 
 // Clips d and s in proportion to their limits; FALSE at the first span that comes out empty.

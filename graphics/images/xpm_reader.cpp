@@ -136,16 +136,19 @@ bool xpm_find_start(XpmLines& lines) {
   return false;
 }
 
-// An unsigned decimal number of at most 16 bits after optional blanks.
-bool xpm_parse_uint(const char*& p, const char* end, int32_t* value) {
+enum class Bound { kRefuse, kSaturate };
+
+// An unsigned decimal number after optional blanks. Beyond 16 bits it is refused, or, for a value that
+// nothing uses, held at the largest.
+bool xpm_parse_uint(const char*& p, const char* end, int32_t* value, Bound bound = Bound::kRefuse) {
   while (p < end && is_blank(*p)) ++p;
   if (p == end || !is_digit(*p)) return false;
   int32_t v = 0;
   for (; p < end && is_digit(*p); ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > UINT16_MAX) return false;
+    v = std::min<int32_t>(v * 10 + (*p - '0'), UINT16_MAX + 1);
+    if (v > UINT16_MAX && bound == Bound::kRefuse) return false;
   }
-  *value = v;
+  *value = std::min<int32_t>(v, UINT16_MAX);
   return true;
 }
 
@@ -171,10 +174,10 @@ bool xpm_read_values(XpmLines& lines, XPM_READ_CTX& ctx) {
   ctx.colour_count = static_cast<int16_t>(colours);
   ctx.chars_per_pixel = static_cast<int16_t>(chars);
   const char* before = p;
-  if (xpm_parse_uint(p, end, &hot)) {
+  if (xpm_parse_uint(p, end, &hot, Bound::kSaturate)) {
     ctx.hot_x = static_cast<int16_t>(hot);
     before = p;
-    if (xpm_parse_uint(p, end, &hot)) {
+    if (xpm_parse_uint(p, end, &hot, Bound::kSaturate)) {
       ctx.hot_y = static_cast<int16_t>(hot);
     } else {
       p = before;
@@ -232,12 +235,13 @@ int32_t xpm_hex_scale(const char* digits, size_t n) {
 }
 
 bool xpm_parse_colour(Text text, ZEM_COLOR* colour) {
-  char word[80];
+  // Up to 16 digits a channel, at least one.
+  constexpr size_t kMostDigits = 48;
+  char word[kMostDigits];
   if (text.length == 0) return false;
   if (text.at[0] == '#') {
     const size_t n = text.length - 1;
-    // Up to 8 digits a channel, at least one.
-    if (n == 0 || n % 3 != 0 || n > 24) return false;
+    if (n == 0 || n % 3 != 0 || n > kMostDigits) return false;
     std::memcpy(word, text.at + 1, n);
     if (!xpm_hex_check(word, n)) return false;
     const size_t per = n / 3;
@@ -245,11 +249,12 @@ bool xpm_parse_colour(Text text, ZEM_COLOR* colour) {
                                      xpm_hex_scale(word + 2 * per, per));
     return true;
   }
-  if (text.at[0] == '%' || text.length >= sizeof word) return false;
-  std::memcpy(word, text.at, text.length);
-  word[text.length] = '\0';
+  if (text.at[0] == '%') return false;
+  Owned<char> name = allocate_zeroed<char>(text.length + 1);
+  if (!name) return false;
+  std::memcpy(name.get(), text.at, text.length);
   int16_t red, green, blue;
-  if (!color_name_lookup(word, &red, &green, &blue)) return false;
+  if (!color_name_lookup(name.get(), &red, &green, &blue)) return false;
   *colour = static_cast<ZEM_COLOR>(red * 65536 + green * 256 + blue);
   return true;
 }
@@ -287,7 +292,8 @@ bool choose_colour(const char* p, const char* end, int32_t colour_class, ZEM_COL
   return false;
 }
 
-bool xpm_read_colours(XpmLines& lines, XPM_READ_CTX& ctx) {
+// The colours into table, which has room for the colour count.
+bool xpm_read_colours(XpmLines& lines, XPM_READ_CTX& ctx, ZEM_COLOR* table) {
   const auto colour_class = static_cast<int32_t>(zemk_vobj_get_attr(nullptr, ATTR_COLOR_CLASS));
   ctx.key_table.clear();
   for (int16_t i = 0; i < ctx.colour_count; ++i) {
@@ -299,7 +305,7 @@ bool xpm_read_colours(XpmLines& lines, XPM_READ_CTX& ctx) {
     ZEM_COLOR colour;
     if (!choose_colour(line.at + ctx.chars_per_pixel, line.at + line.length, colour_class, &colour))
       return false;
-    ctx.image->clut[i] = colour;
+    table[i] = colour;
   }
   return true;
 }
@@ -329,10 +335,12 @@ bool xpm_skip_extensions(XpmLines& lines) {
   return false;
 }
 
-// Whether the stream could hold the pixel rows, when it can tell its size.
+// Whether the stream could hold the pixel rows, when it can tell its size. A size that no image can
+// have is left for the creation to refuse.
 bool pixels_fit(ZEM_IOSTR* stream, const XPM_READ_CTX& ctx) {
   const int64_t size = iostr_size(stream);
-  return size < 0 || int64_t{ctx.width} * ctx.height * ctx.chars_per_pixel <= size;
+  return size < 0 || ctx.width < 0 || ctx.height < 0 ||
+         int64_t{ctx.width} * ctx.height * ctx.chars_per_pixel <= size;
 }
 
 ZEM_IMAGE* failed(const Report& r, ZEM_IMAGE* image) {
@@ -359,12 +367,18 @@ ZEM_IMAGE* zemv_image_read_xpm(ZEM_IOSTR* stream) {
   if (!xpm_find_start(lines)) return fail(kNoStart);
   if (!xpm_read_values(lines, *ctx)) return fail(kBadValues);
   if (ctx->chars_per_pixel < 1 || ctx->chars_per_pixel > kMaxCharsPerPixel) return fail(kBadCharsPerPixel);
-  if (!pixels_fit(stream, *ctx)) return fail(kBadPixels);
+  // Rows that the stream cannot hold get no image: their colours are read on their own, so that the
+  // file fails at the same step as it would with the image made.
+  if (!pixels_fit(stream, *ctx)) {
+    ZEM_COLOR colours[CTABLE_MAX_COLORS];
+    if (!xpm_read_colours(lines, *ctx, colours)) return fail(kBadColour);
+    return fail(kBadPixels);
+  }
   ZEM_IMAGE* image = zemv_image_create(IMAGE_FMT_INDEXED8, ctx->width, ctx->height, 0);
   if (!image) return fail(kNoImage);
   ctx->image = image;
   image->ncolors = ctx->colour_count;
-  if (!xpm_read_colours(lines, *ctx)) return failed(kBadColour, image);
+  if (!xpm_read_colours(lines, *ctx, image->clut)) return failed(kBadColour, image);
   if (!xpm_read_pixels(lines, *ctx)) return failed(kBadPixels, image);
   if (ctx->extensions && !xpm_skip_extensions(lines)) return failed(kNoExtensionsEnd, image);
   return image;

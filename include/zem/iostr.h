@@ -57,8 +57,9 @@ ZEM_API ZEM_IOSTR* zemv_iostr_create_fread(void* ctx, ZEM_IOSTR_FREAD fread_fn, 
 ZEM_API ZEM_IOSTR* zemv_iostr_create_fwrite(void* ctx, ZEM_IOSTR_FWRITE fwrite_fn);
 
 /* A read stream over the caller's block read, which gives the number of bytes read (0 when none), and
- * size (may be NULL). Lines are read byte by byte through the block read. NULL when the record cannot
- * be allocated. */
+ * size (may be NULL). Lines are read byte by byte through the block read, and a block read that gives
+ * 0 or less ends a line read with -1, so a last line without its newline is not read. NULL when the
+ * record cannot be allocated. */
 ZEM_API ZEM_IOSTR* zemv_iostr_create_read(void* ctx, ZEM_IOSTR_READ read_block, ZEM_IOSTR_SIZE get_size);
 
 /* A write stream over the caller's block write, which gives n when all n bytes were written, else -1.

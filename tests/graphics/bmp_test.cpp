@@ -206,31 +206,50 @@ TEST(BmpReader, RefusedFiles) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    bool a_bmp = false;  // the probe takes it: only the image cannot be read
   } cases[] = {
       {"no BM", with([](Bmp& b) { b.magic = "BX"; })},
-      {"height 0", with([](Bmp& b) { b.height = 0, b.rows.clear(); })},
-      {"top-down", with([](Bmp& b) { b.height = -1; })},
+      {"height 0", with([](Bmp& b) { b.height = 0, b.rows.clear(); }), true},
+      {"top-down", with([](Bmp& b) { b.height = -1; }), true},
       {"16 bits", with([](Bmp& b) { b.bits = 16; })},
       {"32 bits", with([](Bmp& b) { b.bits = 32; })},
-      {"run-length 8 bits", with([](Bmp& b) { b.bits = 8, b.compression = 1, b.palette = greys(256); })},
-      {"run-length 4 bits", with([](Bmp& b) { b.bits = 4, b.compression = 2, b.palette = greys(16); })},
+      {"run-length 8 bits", with([](Bmp& b) { b.bits = 8, b.compression = 1, b.palette = greys(256); }),
+       true},
+      {"run-length 4 bits", with([](Bmp& b) { b.bits = 4, b.compression = 2, b.palette = greys(16); }), true},
       {"offset below the file header", with([](Bmp& b) { b.offset = 10; })},
       {"offset beyond 16 bits", with([](Bmp& b) { b.offset = 0x10000 + 54; })},
       {"width beyond 16 bits", with([](Bmp& b) { b.width = 0x10001; })},
-      {"width beyond an image", with([](Bmp& b) { b.width = 40000; })},
+      {"width beyond an image", with([](Bmp& b) { b.width = 40000; }), true},
       {"height beyond 16 bits", with([](Bmp& b) { b.height = 0x10001; })},
-      {"core width beyond an image", with([](Bmp& b) { b.header_size = 12, b.width = 40000; })},
+      {"height beyond an image", with([](Bmp& b) { b.height = 40000; }), true},
+      {"core width beyond an image", with([](Bmp& b) { b.header_size = 12, b.width = 40000; }), true},
       {"short file header", {'B', 'M', 0, 0}},
-      {"rows the file cannot hold", with([](Bmp& b) { b.width = 4000, b.height = 4000; })},
+      {"rows the file cannot hold", with([](Bmp& b) { b.width = 4000, b.height = 4000; }), true},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(read(c.bytes)) << c.what;
     test::BytesIn in(c.bytes);
-    if (std::string(c.what) != "height 0" && std::string(c.what).rfind("run-length", 0) != 0 &&
-        std::string(c.what) != "rows the file cannot hold") {
-      EXPECT_FALSE(image_probe_bmp(in.get())) << c.what;
-    }
+    EXPECT_EQ(image_probe_bmp(in.get()), c.a_bmp) << c.what;
   }
+}
+
+TEST(BmpReader, ValuesCutByTheEndOfTheHeaderBlockReadAsZerosAndTheBytesAfterStillCount) {
+  // An info header that ends two bytes into its compression field: the 32-bit fields read as 0, and
+  // the first colour is made of the two bytes that are left and zeros.
+  Bmp bmp;
+  bmp.bits = 1;
+  bmp.rows = {{0x80}};
+  std::vector<uint8_t> bytes = bmp.bytes();
+  const std::vector<uint8_t> rows(bytes.end() - 4, bytes.end());
+  bytes.resize(14 + 16);
+  bytes.push_back(0xFF);  // blue of colour 0
+  bytes.push_back(0xFF);  // green of colour 0
+  bytes[10] = uint8_t(bytes.size());
+  bytes.insert(bytes.end(), rows.begin(), rows.end());
+  Image image = read(bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(zemv_image_get_pixel(image.get(), 0, 0), COLOR_BLACK)
+      << "pixel 0 has colour 1, black, which is darker than colour 0 (0x00FFFF)";
 }
 
 TEST(BmpReader, TheProbeStopsWhereTheRowsBegin) {

@@ -68,6 +68,17 @@ TEST(Images, UnknownFormatsAreReportedAsFatal) {
   EXPECT_EQ(log.last().id, 0x34E777u);
   zemv_image_set_pixel(image, 0, 0, 0xFFFFFF);
   EXPECT_EQ(log.last().id, 0x34E776u);
+  // A copy from or into it is reported once and then left alone.
+  Image other = make_image(IMAGE_FMT_RGB32, 40, 2, [](int, int) { return 0x123456u; });
+  const ZEM_RECT r = {0, 0, 2, 40};
+  for (const bool from : {true, false}) {
+    const size_t before = log.seen.size();
+    zemv_image_transfer(from ? other.get() : image, from ? image : other.get(), &r, &r);
+    ASSERT_EQ(log.seen.size(), before + 1);
+    EXPECT_EQ(log.last().id, 0x1250001u);
+    EXPECT_EQ(log.last().unit, "vimgxfer");
+  }
+  EXPECT_EQ(test::rgb_of(pixel(other, 39, 1)), 0x123456u);
   zemv_image_destroy(image);
   EXPECT_EQ(log.last().id, 0x34E775u);
   EXPECT_EQ(log.last().line, 381);

@@ -220,6 +220,7 @@ TEST(Transfer, ClippingSpansInProportion) {
       {0, 10, 5, 10, 0, 20, TRUE, 5, 10, 10, 20}, {10, 0, 0, 5, 0, 20, TRUE, 5, 0, 10, 20},
       {0, 3, 5, 10, 0, 6, FALSE, 0, 3, 0, 6},     {20, 30, 5, 10, 0, 6, FALSE, 20, 30, 0, 6},
       {0, 0, 5, 10, 0, 6, FALSE, 0, 0, 0, 6},     {0, 3, -5, 10, 0, 7, TRUE, 0, 3, 0, 7},
+      {10, 0, 0, 5, 3, 3, FALSE, 0, 10, 3, 3},
   };
   for (const Case& c : cases) {
     int16_t a0 = c.a0, a1 = c.a1, b0 = c.b0, b1 = c.b1;

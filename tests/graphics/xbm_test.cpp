@@ -45,24 +45,24 @@ TEST(XbmReader, SetBitsAreBlackAndTheLowestBitIsLeftmost) {
 
 TEST(XbmReader, AcceptedSpellings) {
   const char* texts[] = {
-      "#define a_width 9\n#define a_height 1\n#define a_x_hot 1\n#define a_y_hot 0\n{0x01,0x01};",
+      "#define a_width 9\n#define a_height 1\n#define a_x_hot 1\n#define a_y_hot 0\n{0x01,0x01};\n",
       "# define a_width 9\n#  define a_height\t1\nstatic unsigned char a_bits[] = {\n0X01,\n0x1\n};\n",
-      "#define a_width 9\n#define a_height 1\n#pragma something\nchar a[] = {\n0x01, 0x01};",
-      "#define a_width 9\n#define a_height 1\nstatic char a_bits[] = { 0xaB01 , 0x01 }",
-      "#define\na_width\n9 #define a_height 1 {0x01, 0x01}",
+      "#define a_width 9\n#define a_height 1\n#pragma something\nchar a[] = {\n0x01, 0x01};\n",
+      "#define a_width 9\n#define a_height 1\nstatic char a_bits[] = { 0xaB01 , 0x01 }\n",
+      "#define\na_width\n9 #define a_height 1 {0x01, 0x01}\n",
   };
   for (const char* text : texts) {
     Image image = read(text);
     ASSERT_TRUE(image) << text;
     EXPECT_EQ(indexes(image), "011111110") << text;
   }
-  Image cased = read("#define w 8\n#define h 2\n{0XFF, 0xAb}");
+  Image cased = read("#define w 8\n#define h 2\n{0XFF, 0xAb}\n");
   ASSERT_TRUE(cased);
   EXPECT_EQ(indexes(cased), "0000000000101010");
 }
 
 TEST(XbmReader, AnXAtTheEndOfALineIsZero) {
-  Image image = read("#define w 8\n#define h 1\n{0x\n}");
+  Image image = read("#define w 8\n#define h 1\n{0x\n}\n");
   ASSERT_TRUE(image);
   EXPECT_EQ(indexes(image), "11111111");
 }
@@ -105,7 +105,7 @@ TEST(XbmReader, TokensOnLongLinesAreNotCut) {
   // A row of 4000 bytes on one line: every token crosses some boundary of the line buffer.
   std::string text = "#define w 32000\n#define h 1\nstatic char b[] = {";
   for (int i = 0; i < 4000; ++i) text += i % 2 ? ", 0x0f" : i ? ",0xF0" : "0xF0";
-  text += "};";
+  text += "};\n";
   Image image = read(text);
   ASSERT_TRUE(image);
   const uint8_t* row = zemv_image_get_scanline(image.get(), 0);

@@ -62,17 +62,29 @@ TEST(XpmReader, ColourTexts) {
     const char* definition;
     ZEM_COLOR want;  // 0xFFFFFFFF: refused
   } cases[] = {
-      {"c #FFF", 0xFFFFFF},          {"c #ffffff", 0xFFFFFF},
-      {"c #FFFFFFFFFFFF", 0xFFFFFF}, {"c #F00", 0xFF0000},
-      {"c #FFFF00000000", 0xFF0000}, {"c #808080", 0x808080},
-      {"c #FFFF", 0xFFFFFFFF},       {"c #", 0xFFFFFFFF},
-      {"c #GGGGGG", 0xFFFFFFFF},     {"c navy", 0x000080},
-      {"c Navy", 0x000080},          {"c gray50", 0x7F7F7F},
-      {"c None", 0xFFFFFFFF},        {"c %hsv", 0xFFFFFFFF},
-      {"c alice blue", 0xFFFFFFFF},  {"c red m black", 0xFF0000},
-      {"m black", 0x000000},         {"s symbol", 0xFFFFFFFF},
-      {"c red c blue", 0x0000FF},    {"c", 0xFFFFFFFF},
-      {"x red", 0xFFFFFFFF},         {"", 0xFFFFFFFF},
+      {"c #FFF", 0xFFFFFF},
+      {"c #ffffff", 0xFFFFFF},
+      {"c #FFFFFFFFFFFF", 0xFFFFFF},
+      {"c #F00", 0xFF0000},
+      {"c #FFFF00000000", 0xFF0000},
+      {"c #808080", 0x808080},
+      {"c #FFFF", 0xFFFFFFFF},
+      {"c #", 0xFFFFFFFF},
+      {"c #GGGGGG", 0xFFFFFFFF},
+      {"c navy", 0x000080},
+      {"c Navy", 0x000080},
+      {"c gray50", 0x7F7F7F},
+      {"c None", 0xFFFFFFFF},
+      {"c %hsv", 0xFFFFFFFF},
+      {"c alice blue", 0xFFFFFFFF},
+      {"c red m black", 0xFF0000},
+      {"m black", 0x000000},
+      {"s symbol", 0xFFFFFFFF},
+      {"c red c blue", 0x0000FF},
+      {"c", 0xFFFFFFFF},
+      {"x red", 0xFFFFFFFF},
+      {"", 0xFFFFFFFF},
+      {"c #FFFFFFFFFFFFFFFF00000000000000000000000000000000", 0xFF0000},
   };
   for (const Case& c : cases) {
     ZEM_COLOR got = 0xDEAD;
@@ -131,6 +143,10 @@ TEST(XpmReader, FailuresAndTheirReports) {
       {"an unknown key", xpm("2 1 2 1", two, {".x"}), 0x597920},
       {"a row missing", xpm("2 2 2 1", two, {".#"}), 0x597920},
       {"rows the file cannot hold", xpm("30000 30000 2 1", two, {".#"}), 0x597920},
+      {"a bad colour before rows the file cannot hold",
+       xpm("30000 30000 2 1", {". c nosuchcolour", "# c #FFFFFF"}, {".#"}), 0x59791F},
+      {"a size beyond both signed ranges", xpm("40000 40000 2 1", two, {".#"}), 0x52791E},
+      {"a hot spot beyond 16 bits before XPMEXT", xpm("2 1 2 1 99999 0 XPMEXT", two, {".#"}), 0x597921},
       {"no end of the extensions", xpm("2 1 2 1 XPMEXT", two, {".#"}), 0x597921},
   };
   for (const Case& c : cases) {
