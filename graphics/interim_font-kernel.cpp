@@ -1,0 +1,104 @@
+// Stand-ins for presentation spaces, print windows and the palettes of window records, until they
+// arrive. Every record gets a presentation space of its own, kept until it is released for good; there
+// is no current drawing record to take away; print windows have no print record yet.
+#include <map>
+#include <mutex>
+
+#include "graphics/fonts/font_kernel.h"
+#include "graphics/interim_font-kernel.h"
+#include "pm/dev.h"
+#include "pm/win.h"
+#include "zem/app.h"
+#include "zem/vobj.h"
+
+namespace zem {
+namespace {
+
+std::mutex lock;                        // TODO: interim
+std::map<const void*, HPS> spaces;      // TODO: interim: by record, print record, or NULL
+std::map<WINDOW, ZEM_PALET*> attached;  // TODO: interim
+const char kInfoContext = 0;            // TODO: interim: the key of the printers' one context
+
+}  // namespace
+
+// TODO: interim
+BOOLEAN pm_ps_acquire(WINDOW record, PRINT_RECORD* print, HPS* ps, HDC* dc) {
+  *ps = 0;
+  if (dc) *dc = 0;
+  const void* key = print ? static_cast<const void*>(&kInfoContext) : record;
+  const std::lock_guard<std::mutex> g(lock);
+  HPS& held = spaces[key];
+  if (!held) held = GpiCreatePS(0, 0, nullptr, PU_PELS | GPIA_ASSOC);
+  *ps = held;
+  if (dc) *dc = GpiQueryDevice(held);
+  return held ? TRUE : FALSE;
+}
+
+// TODO: interim
+BOOLEAN pm_ps_release(WINDOW record, BOOLEAN really) {
+  if (record && !really) return TRUE;
+  const std::lock_guard<std::mutex> g(lock);
+  auto it = spaces.find(record ? static_cast<const void*>(record) : &kInfoContext);
+  if (it == spaces.end()) return TRUE;
+  const BOOL ok = GpiDestroyPS(it->second);
+  spaces.erase(it);
+  return ok ? TRUE : FALSE;
+}
+
+// TODO: interim: no record holds the drawing slot.
+BOOLEAN pm_ps_release_for_palette(PALET_KERNEL_DATA*) { return FALSE; }
+
+// TODO: interim
+BOOLEAN pm_device_resolution(WINDOW record, int32_t* x, int32_t* y) {
+  HPS ps;
+  HDC dc;
+  if (!pm_ps_acquire(record, nullptr, &ps, &dc) || !ps) return FALSE;
+  LONG res[2];
+  if (!DevQueryCaps(dc, CAPS_HORIZONTAL_FONT_RES, 2, res)) return FALSE;
+  *x = res[0];
+  *y = res[1];
+  return TRUE;
+}
+
+// TODO: interim: the logical font as presentation spaces make it, without their reports.
+BOOLEAN pm_ps_select_font(WINDOW, HPS ps, ZEM_FONT* font) {
+  constexpr LONG kFontId = 252;
+  const FONT_KERNEL_DATA* k = font->kernel;
+  if (!k || !k->fattrs) return FALSE;
+  if (const LONG id = GpiQueryCharSet(ps); id != LCID_DEFAULT && id != GPI_ALTERROR) {
+    GpiSetCharSet(ps, LCID_DEFAULT);
+    GpiDeleteSetId(ps, id);
+  }
+  if (GpiCreateLogFont(ps, nullptr, kFontId, k->fattrs) == GPI_ERROR || !GpiSetCharSet(ps, kFontId))
+    return FALSE;
+  if (k->fattrs->fsFontUse & FATTR_FONTUSE_OUTLINE) {
+    const SIZEF box{k->box_width, k->box_height};
+    if (!GpiSetCharMode(ps, CM_MODE1) || !GpiSetCharBox(ps, &box)) return FALSE;
+  }
+  return TRUE;
+}
+
+// TODO: interim: print windows come with the printing code.
+PRINT_RECORD* pm_print_win_record(WINDOW) { return nullptr; }
+
+// TODO: interim: does nothing on this platform, as the real one will.
+void pm_error_hook() {}
+
+// TODO: interim
+ZEM_PALET* vobj_get_palet(WINDOW object) {
+  const std::lock_guard<std::mutex> g(lock);
+  auto it = attached.find(object);
+  return it == attached.end() ? nullptr : it->second;
+}
+
+}  // namespace zem
+
+// TODO: interim
+ZEM_PALET* zemk_vobj_set_palet(WINDOW object, ZEM_PALET* palet) {
+  const std::lock_guard<std::mutex> g(zem::lock);
+  zem::attached[object] = palet;
+  return palet;
+}
+
+// TODO: interim: a handle that WinGetPS accepts.
+uintptr_t zempi_get_utility_hwnd(void) { return 2; }
