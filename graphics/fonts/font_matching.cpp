@@ -1,6 +1,7 @@
 // Choosing the platform font for a font object and a parsed descriptor: a fixed score over the font
 // list, the FATTRS of the choice, and the exact descriptor that the font keeps of it.
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "core/base/memory.h"
@@ -33,10 +34,25 @@ Alias aliases[] = {{"system", STR_FACE_SYSTEM, "Liberation Sans", {}},
                    {"courier", STR_FACE_COURIER, "Liberation Mono", {}}};
 char face_prefix[32];
 
-// A process-wide buffer of a string resource, loaded on first use and again while it is empty.
+// A process-wide buffer of a string resource, loaded on first use. The GUI thread and the print thread
+// may both ask first, so loading takes a lock. A resource that is missing is asked for once only: each
+// request reports its absence.
+std::mutex strings_lock;
+bool prefix_asked = false;
+
 const char* loaded(char (&buffer)[32], int32_t id, const char* standard) {
+  const std::lock_guard<std::mutex> guard(strings_lock);
   if (!buffer[0]) pm_res_get_str_default(id, buffer, sizeof buffer, standard);
   return buffer;
+}
+
+std::string_view default_face_prefix() {
+  const std::lock_guard<std::mutex> guard(strings_lock);
+  if (!prefix_asked) {
+    prefix_asked = true;
+    pm_res_get_str_default(STR_FACE_PREFIX, face_prefix, sizeof face_prefix, "");
+  }
+  return face_prefix;
 }
 
 const char* aliased_family(const char* family) {
@@ -147,7 +163,7 @@ void font_kernel_select(ZEM_FONT* font, FONT_DESC_REC* d) {
   PRINT_RECORD* print =
       zemk_vobj_get_type(font->window) == W_PRINT ? pm_print_win_record(font->window) : nullptr;
   if (zemk_vobj_get_type(font->window) == W_PRINT && !print) return;
-  const std::string_view prefix = loaded(face_prefix, STR_FACE_PREFIX, "");
+  const std::string_view prefix = default_face_prefix();
   Choice exact, fallback;
   {
     const FontListRef list = font_list_get(print);
