@@ -1,6 +1,7 @@
 // Stand-ins for presentation spaces, print windows and the palettes of window records, until they
-// arrive. Every record gets a presentation space of its own, kept until it is released for good; there
-// is no current drawing record to take away; print windows have no print record yet.
+// arrive. Every record (the screen too) gets a memory presentation space of its own, which answers the
+// display's capabilities, kept until it is released for good; there is no current drawing record to
+// take away; printers have no information context and print windows no print record yet.
 #include <map>
 #include <mutex>
 
@@ -25,22 +26,33 @@ const char kInfoContext = 0;            // TODO: interim: the key of the printer
 BOOLEAN pm_ps_acquire(WINDOW record, PRINT_RECORD* print, HPS* ps, HDC* dc) {
   *ps = 0;
   if (dc) *dc = 0;
-  const void* key = print ? static_cast<const void*>(&kInfoContext) : record;
+  if (print) return FALSE;
   const std::lock_guard<std::mutex> g(lock);
-  HPS& held = spaces[key];
-  if (!held) held = GpiCreatePS(0, 0, nullptr, PU_PELS | GPIA_ASSOC);
+  HPS& held = spaces[record];
+  if (!held) {
+    const DEVOPENSTRUC data{nullptr, "Display"};
+    const HDC memory = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
+    const SIZEL page{0, 0};
+    held = memory ? GpiCreatePS(0, memory, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
+    if (!held) {
+      if (memory) DevCloseDC(memory);
+      spaces.erase(record);
+      return FALSE;
+    }
+  }
   *ps = held;
   if (dc) *dc = GpiQueryDevice(held);
-  return held ? TRUE : FALSE;
+  return TRUE;
 }
 
 // TODO: interim
 BOOLEAN pm_ps_release(WINDOW record, BOOLEAN really) {
-  if (record && !really) return TRUE;
+  if (!record || !really) return TRUE;
   const std::lock_guard<std::mutex> g(lock);
-  auto it = spaces.find(record ? static_cast<const void*>(record) : &kInfoContext);
+  auto it = spaces.find(record);
   if (it == spaces.end()) return TRUE;
-  const BOOL ok = GpiDestroyPS(it->second);
+  const HDC dc = GpiQueryDevice(it->second);
+  const BOOL ok = GpiDestroyPS(it->second) && DevCloseDC(dc);
   spaces.erase(it);
   return ok ? TRUE : FALSE;
 }
@@ -100,5 +112,6 @@ ZEM_PALET* zemk_vobj_set_palet(WINDOW object, ZEM_PALET* palet) {
   return palet;
 }
 
-// TODO: interim: a handle that WinGetPS accepts.
-uintptr_t zempi_get_utility_hwnd(void) { return 2; }
+// TODO: interim: the desktop stands in for the utility window, whose presentation space shows the same
+// colours.
+uintptr_t zempi_get_utility_hwnd(void) { return HWND_DESKTOP; }

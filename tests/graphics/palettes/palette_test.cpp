@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/palettes/palettes.h"
+#include "pm/win.h"
 #include "tests/core/report_probe.h"
 #include "zem/image.h"
 #include "zem/palet.h"
@@ -35,7 +36,16 @@ std::vector<ZEM_COLOR> colors_of(const ZEM_PALET* p) {
   return out;
 }
 
-TEST(Palette, EachTypeStartsWithItsColours) {
+// The display's colours are read from a window's presentation space: the thread uses the window system,
+// as the application's does from start-up.
+class DisplayPalette : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(anchor_ = WinInitialize(0), 0u); }
+  void TearDown() override { WinTerminate(anchor_); }
+  HAB anchor_ = 0;
+};
+
+TEST_F(DisplayPalette, EachTypeStartsWithItsColours) {
   const struct {
     PALET_TYPE type;
     int16_t colors;
@@ -169,7 +179,7 @@ TEST(Palette, MappingAWindowToItsOwnPaletteKeepsIt) {
   interim_window_destroy(w);
 }
 
-TEST(Palette, TheDefaultPaletteIsMadeOnceAndNeverDestroyed) {
+TEST_F(DisplayPalette, TheDefaultPaletteIsMadeOnceAndNeverDestroyed) {
   ZEM_PALET* p = zemv_palet_default();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(zemv_palet_default(), p);
