@@ -96,14 +96,14 @@ PRINT_RECORD* pm_print_win_record(WINDOW) { return nullptr; }
 // TODO: interim: does nothing on this platform, as the real one will.
 void pm_error_hook() {}
 
+}  // namespace zem
+
 // TODO: interim
 ZEM_PALET* vobj_get_palet(WINDOW object) {
-  const std::lock_guard<std::mutex> g(lock);
-  auto it = attached.find(object);
-  return it == attached.end() ? nullptr : it->second;
+  const std::lock_guard<std::mutex> g(zem::lock);
+  auto it = zem::attached.find(object);
+  return it == zem::attached.end() ? nullptr : it->second;
 }
-
-}  // namespace zem
 
 // TODO: interim
 ZEM_PALET* zemk_vobj_set_palet(WINDOW object, ZEM_PALET* palet) {

@@ -23,7 +23,8 @@ BOOLEAN pm_ps_select_font(WINDOW record, HPS ps, ZEM_FONT* font);
 PRINT_RECORD* pm_print_win_record(WINDOW print_window);
 // Runs after each reported failure of a platform call.
 void pm_error_hook();
-// The palette attached to the record itself, without walking up its parents.
-ZEM_PALET* vobj_get_palet(WINDOW object);
 
 }  // namespace zem
+
+// The palette attached to the record itself, without walking up its parents.
+ZEM_PALET* vobj_get_palet(WINDOW object);

@@ -83,14 +83,14 @@ void fill_screen_list(Lists& l) {
   pm_ps_release(screen, FALSE);
 }
 
-void fill_printer_list(Lists& l, PRINT_RECORD* print) {
+bool fill_printer_list(Lists& l, PRINT_RECORD* print) {
   HPS ps;
   HDC dc;
-  if (!pm_ps_acquire(nullptr, print, &ps, &dc)) return;
+  if (!pm_ps_acquire(nullptr, print, &ps, &dc)) return false;
   int32_t count = 0;
   FONTMETRICS* list = ps ? query_fonts(ps, dc, &count) : nullptr;
   pm_ps_release(nullptr, TRUE);
-  if (!list) return;
+  if (!list) return false;
   zemv_mem_free(l.printer);
   zemv_mem_free(l.printer_key);
   l.printer = list;
@@ -98,6 +98,7 @@ void fill_printer_list(Lists& l, PRINT_RECORD* print) {
   // Without memory for the key the list is asked for anew next time.
   l.printer_key = static_cast<char*>(zemv_mem_alloc(kFontListKeySize));
   if (l.printer_key) std::memcpy(l.printer_key, print, kFontListKeySize);
+  return true;
 }
 
 // Sorts by family, nominal size and baseline extent. Stable, so each family's regular face stays first;
