@@ -130,6 +130,22 @@ TEST_F(FontKernel, StandardFamiliesMapToFacesOfTheMachineAtAnySizeAndStyle) {
   }
 }
 
+TEST_F(FontKernel, AnOpenDescriptorIsMatchedAndReplacedByTheExactOneOfItsChoice) {
+  const Window doc(W_DOC);
+  const FontPtr font;
+  zemv_font_set_family(font, "helvetica");
+  std::string desc = "PM_01";
+  for (int i = 1; i < kDescFields; ++i) desc += i == 7 ? "/7" : "/*";  // weight class 7: a bold face
+  zemv_font_set_native_desc(font, desc.c_str());
+  ASSERT_TRUE(zemv_font_map(font, doc));
+  ASSERT_TRUE(font->kernel->exact);
+  FONT_DESC_REC chosen;
+  ASSERT_TRUE(font_desc_parse(zemv_font_get_native_desc(font, FALSE), &chosen));
+  EXPECT_EQ(chosen.fm.usWeightClass, 7);
+  EXPECT_EQ(zemk_font_get_style_mapped(font), FONT_STYLE_BOLD) << "the face is bold; nothing was asked for";
+  EXPECT_EQ(std::string(zemk_font_get_family_mapped(font)), std::string(chosen.fm.szFamilyname));
+}
+
 TEST_F(FontKernel, AMappedFontSurvivesItsTextForm) {
   const Window doc(W_DOC);
   const FontPtr font;
