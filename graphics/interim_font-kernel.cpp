@@ -1,7 +1,8 @@
 // Stand-ins for presentation spaces, print windows and the palettes of window records, until they
-// arrive. Every record (the screen too) gets a memory presentation space of its own, which answers the
-// display's capabilities, kept until it is released for good; there is no current drawing record to
-// take away; printers have no information context and print windows no print record yet.
+// arrive. As the real ones do, each thread keeps the screen's presentation space and that of one
+// current drawing record, which another record takes away; here they are memory presentation spaces,
+// which answer the display's capabilities. Printers have no information context and print windows no
+// print record yet.
 #include <map>
 #include <mutex>
 
@@ -16,9 +17,33 @@ namespace zem {
 namespace {
 
 std::mutex lock;                        // TODO: interim
-std::map<const void*, HPS> spaces;      // TODO: interim: by record, print record, or NULL
 std::map<WINDOW, ZEM_PALET*> attached;  // TODO: interim
-const char kInfoContext = 0;            // TODO: interim: the key of the printers' one context
+
+// TODO: interim: a presentation space with its memory device context, destroyed with it.
+struct Held {
+  WINDOW record = nullptr;
+  HPS ps = 0;
+  void drop() {
+    if (!ps) return;
+    const HDC dc = GpiQueryDevice(ps);
+    GpiDestroyPS(ps);
+    DevCloseDC(dc);
+    ps = 0;
+  }
+  ~Held() { drop(); }
+};
+
+thread_local Held screen;   // TODO: interim
+thread_local Held current;  // TODO: interim
+
+HPS make_space() {  // TODO: interim
+  const DEVOPENSTRUC data{nullptr, "Display"};
+  const HDC memory = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
+  const SIZEL page{0, 0};
+  const HPS ps = memory ? GpiCreatePS(0, memory, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
+  if (!ps && memory) DevCloseDC(memory);
+  return ps;
+}
 
 }  // namespace
 
@@ -27,34 +52,23 @@ BOOLEAN pm_ps_acquire(WINDOW record, PRINT_RECORD* print, HPS* ps, HDC* dc) {
   *ps = 0;
   if (dc) *dc = 0;
   if (print) return FALSE;
-  const std::lock_guard<std::mutex> g(lock);
-  HPS& held = spaces[record];
-  if (!held) {
-    const DEVOPENSTRUC data{nullptr, "Display"};
-    const HDC memory = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
-    const SIZEL page{0, 0};
-    held = memory ? GpiCreatePS(0, memory, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
-    if (!held) {
-      if (memory) DevCloseDC(memory);
-      spaces.erase(record);
-      return FALSE;
-    }
+  Held& slot = record ? current : screen;
+  if (!slot.ps || slot.record != record) {
+    slot.drop();
+    slot.record = record;
+    slot.ps = make_space();
+    if (!slot.ps) return FALSE;
   }
-  *ps = held;
-  if (dc) *dc = GpiQueryDevice(held);
+  *ps = slot.ps;
+  if (dc) *dc = GpiQueryDevice(slot.ps);
   return TRUE;
 }
 
 // TODO: interim
 BOOLEAN pm_ps_release(WINDOW record, BOOLEAN really) {
   if (!record || !really) return TRUE;
-  const std::lock_guard<std::mutex> g(lock);
-  auto it = spaces.find(record);
-  if (it == spaces.end()) return TRUE;
-  const HDC dc = GpiQueryDevice(it->second);
-  const BOOL ok = GpiDestroyPS(it->second) && DevCloseDC(dc);
-  spaces.erase(it);
-  return ok ? TRUE : FALSE;
+  if (current.record == record) current.drop();
+  return TRUE;
 }
 
 // TODO: interim: no record holds the drawing slot.

@@ -62,10 +62,20 @@ struct DefaultPalette {
   ZEM_PALET* palette;
 };
 
+// The default palette outlives every window; its platform palette goes only when the process ends.
+void palet_static_cleanup(void* instance) {
+  auto* holder = static_cast<DefaultPalette*>(instance);
+  if (!holder->palette) return;
+  holder->palette->permanent = FALSE;
+  holder->palette->references = 0;
+  zemv_palet_destroy(holder->palette);
+  holder->palette = nullptr;
+}
+
 void palet_static_init(void* instance) { static_cast<DefaultPalette*>(instance)->palette = nullptr; }
 
 DefaultPalette default_storage;
-ZEM_STATIC default_static = {nullptr, nullptr,          palet_static_init,      nullptr,
+ZEM_STATIC default_static = {nullptr, nullptr,          palet_static_init,      palet_static_cleanup,
                              nullptr, &default_storage, sizeof default_storage, 0};
 
 int32_t channel_distance(ZEM_COLOR a, ZEM_COLOR b) {
@@ -77,6 +87,8 @@ int32_t channel_distance(ZEM_COLOR a, ZEM_COLOR b) {
 }
 
 }  // namespace
+
+void palet_default_cleanup() { palet_static_cleanup(static_instance(&default_static)); }
 
 void palet_copy_std_colors(ZEM_COLOR* destination, int32_t n) {
   if (n <= 16) {

@@ -25,6 +25,9 @@ void palet_copy_std_colors(ZEM_COLOR* destination, int32_t n);
 // -1, distance untouched, for an empty palette.
 int32_t palet_find_nearest(const ZEM_PALET* palette, ZEM_COLOR colour, int32_t* distance);
 
+// Destroys the default palette, as the shut-down does; the next request makes a new one.
+void palet_default_cleanup();
+
 // The kernel half.
 BOOLEAN palet_kernel_create(ZEM_PALET* palette);
 void palet_kernel_destroy(ZEM_PALET* palette);

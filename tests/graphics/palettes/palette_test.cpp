@@ -187,6 +187,7 @@ TEST_F(DisplayPalette, TheDefaultPaletteIsMadeOnceAndNeverDestroyed) {
   zemv_palet_destroy(p);
   EXPECT_TRUE(zemv_palet_is_valid(p));
   EXPECT_TRUE(p->permanent);
+  palet_default_cleanup();  // as the shut-down does
 }
 
 }  // namespace
