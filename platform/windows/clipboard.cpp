@@ -10,6 +10,7 @@
 #include "platform/kernel/text/code_page.h"
 #include "platform/kernel/thread_identity.h"
 #include "platform/windows/handle_table.h"
+#include "platform/windows/paint_target.h"
 #include "platform/windows/window_system.h"
 #include "pm/clipboard.h"
 #include "pm/gpi.h"
@@ -30,7 +31,8 @@ struct Clipboard {
   bool owned = false;    // this process put the present contents there
   bool changed = false;  // since it was opened: offer the contents to the host at closing
   std::map<ULONG, Data> formats;
-  std::vector<PVOID> reads;  // blocks of data read from the host during this opening
+  std::vector<PVOID> reads;           // blocks of data read from the host during this opening
+  std::vector<HBITMAP> read_bitmaps;  // bitmaps made from the host's images during this opening
 };
 
 Clipboard& clipboard() {
@@ -70,9 +72,16 @@ void offer(Clipboard& board) {
   std::vector<ClipItem> items;
   for (auto& [format, data] : board.formats) {
     const std::string name = host_format(format);
-    if (name.empty() || !(data.info & CFI_POINTER)) continue;  // bitmaps wait for the graphics layer
+    if (name.empty()) continue;
     const auto* bytes = reinterpret_cast<const char*>(data.value);
-    if (format == CF_TEXT) {
+    if (data.info & CFI_HANDLE) {
+      std::string bmp;
+      if (format == CF_BITMAP && gpi_bitmap_to_bmp(static_cast<HBITMAP>(data.value), bmp)) {
+        items.push_back({name, std::move(bmp)});
+      }
+    } else if (!(data.info & CFI_POINTER)) {
+      continue;
+    } else if (format == CF_TEXT) {
       items.push_back(
           {name, cp850_to_utf8(std::string_view(bytes, block_text_length(data.value)), LineEnds::kHost)});
     } else {
@@ -135,6 +144,8 @@ PM_API BOOL WinCloseClipbrd(HAB) {
     });
   for (PVOID block : board.reads) DosFreeMem(block);
   board.reads.clear();
+  for (HBITMAP bitmap : board.read_bitmaps) GpiDeleteBitmap(bitmap);
+  board.read_bitmaps.clear();
   board.opener = 0;
   board.released.notify_all();
   return TRUE;
@@ -191,11 +202,16 @@ PM_API uintptr_t WinQueryClipbrdData(HAB, ULONG format) {
     return found == board.formats.end() ? 0 : found->second.value;
   }
   Display* host = display();
-  if (!host || !on_display_thread() || format == CF_BITMAP) return 0;
+  if (!host || !on_display_thread()) return 0;
   return guarded<uintptr_t>(0, [&]() -> uintptr_t {
     const std::string name = host_format(format);
     std::string bytes;
     if (name.empty() || !host->clipboard_read(Selection::kClipboard, name, bytes)) return 0;
+    if (format == CF_BITMAP) {
+      const HBITMAP bitmap = gpi_bitmap_from_bmp(bytes);
+      if (bitmap) board.read_bitmaps.push_back(bitmap);
+      return bitmap;
+    }
     if (format == CF_TEXT) bytes = utf8_to_cp850(bytes, LineEnds::kHost);
     return keep_read(board, bytes);
   });

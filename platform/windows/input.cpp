@@ -12,8 +12,6 @@
 
 namespace pm::win {
 
-void post_shutdown_quit();
-
 namespace {
 
 constexpr uint8_t kEditCharacter = 0xE0;  // the character code of cursor and editing keys
@@ -77,6 +75,7 @@ struct InputState {
   uint32_t click_time = 0;
   POINTL click_at = {};
   bool click_pending = false;
+  uint32_t last_press = 0;  // keysym of the last key pressed, for KC_LONEKEY
 };
 InputState g_input;
 
@@ -190,6 +189,8 @@ const KeyName* key_name(uint32_t keysym) {
 }
 
 void key_event(const Event& event) {
+  const uint32_t previous = g_input.last_press;
+  if (event.type == EventType::kKeyPress && !event.repeat) g_input.last_press = event.keysym;
   Window* focus = window_of(g_input.focus);
   if (!focus || disabled(focus)) return;
   const bool up = event.type == EventType::kKeyRelease;
@@ -235,6 +236,9 @@ void key_event(const Event& event) {
   }
   if (vk) flags |= KC_VIRTUALKEY;
   if (is_char) flags |= KC_CHAR;
+  // A modifier pressed and released with no other key between is a lone key.
+  const bool modifier = vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT || vk == VK_ALTGRAF;
+  if (up && modifier && previous == event.keysym) flags |= KC_LONEKEY;
   MPARAM mp1 = reinterpret_cast<MPARAM>(static_cast<uintptr_t>(flags) | (1u << 16) | (scan << 24));
   post_input(focus, WM_CHAR, mp1, from2(character, vk));
 }

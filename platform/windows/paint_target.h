@@ -8,6 +8,9 @@
 
 #include <pixman.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/display/display.h"
 #include "pm/base.h"
 
@@ -44,5 +47,14 @@ BOOL gpi_intersect_ps_clip(HPS hps, pixman_region32_t* clip);
 // The pixman region of a region handle (GpiCreateRegion), in that region's own coordinates (y upward);
 // null for a stale handle.
 pixman_region32_t* gpi_region_of(HRGN hrgn);
+
+// Given by the window system: the window of a device context of WinOpenWindowDC, 0 for any other
+// handle (so that DevCloseDC and GpiCreatePS can tell a window's context).
+HWND window_of_dc(HDC hdc);
+
+// The clipboard's bitmaps at the host, as the bytes of a BMP file: the bitmap's pixels into bmp (FALSE
+// for a stale handle), and a new bitmap of the process from such bytes (0 when they do not read).
+BOOL gpi_bitmap_to_bmp(HBITMAP hbm, std::string& bmp);
+HBITMAP gpi_bitmap_from_bmp(std::string_view bmp);
 
 }  // namespace pm::win

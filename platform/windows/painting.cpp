@@ -172,14 +172,30 @@ LONG region_kind(const pixman_region32_t* region) {
 // Inverts the text cursor on its surface (twice restores it).
 void invert_cursor(Cursor& cursor) {
   Window* window = window_of(cursor.hwnd);
-  Window* top = window ? top_level_of(window) : nullptr;
-  if (!top || !top->surface) return;
+  Window* top_window = window ? top_level_of(window) : nullptr;
+  if (!top_window || !top_window->surface) return;
   update_visible(window);
-  const PixelBuffer buffer = display()->back_buffer(top->surface);
+  const PixelBuffer buffer = display()->back_buffer(top_window->surface);
   const Point origin = origin_in_surface(window);
-  const int width = cursor.cx > 0 ? cursor.cx : 1;
-  pixman_box32_t box = {origin.x + cursor.x, origin.y + window->cy - (cursor.y + cursor.cy),
-                        origin.x + cursor.x + width, origin.y + window->cy - cursor.y};
+  const int width = cursor.cx > 0 ? cursor.cx : WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+  const int height = cursor.cy > 0 ? cursor.cy : WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+  // The box in window coordinates, cut to the cursor's clip rectangle.
+  LONG left = cursor.x, bottom = cursor.y, right = cursor.x + width, top = cursor.y + height;
+  if (cursor.clipped) {
+    left = std::max(left, cursor.clip.xLeft), bottom = std::max(bottom, cursor.clip.yBottom);
+    right = std::min(right, cursor.clip.xRight), top = std::min(top, cursor.clip.yTop);
+  }
+  const pixman_box32_t box = {origin.x + left, origin.y + window->cy - top, origin.x + right,
+                              origin.y + window->cy - bottom};
+  // Which pixels of the box: all, every other one (halftone), or its outline (frame).
+  const int box_x = origin.x + cursor.x, box_y = origin.y + window->cy - (cursor.y + height);
+  const auto touched = [&](int x, int y) {
+    if (cursor.style & CURSOR_HALFTONE) return ((x + y) & 1) == 0;
+    if (cursor.style & CURSOR_FRAME) {
+      return x == box_x || y == box_y || x == box_x + width - 1 || y == box_y + height - 1;
+    }
+    return true;
+  };
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(window->visible.get(), &count);
   for (int i = 0; i < count; ++i) {
@@ -188,9 +204,11 @@ void invert_cursor(Cursor& cursor) {
     if (x1 >= x2 || y1 >= y2) continue;
     for (int y = y1; y < y2; ++y) {
       uint32_t* row = buffer.pixels + static_cast<size_t>(y) * buffer.stride;
-      for (int x = x1; x < x2; ++x) row[x] ^= 0x00FFFFFF;
+      for (int x = x1; x < x2; ++x) {
+        if (touched(x, y)) row[x] ^= 0x00FFFFFF;
+      }
     }
-    top->damage.add(x1, y1, x2 - x1, y2 - y1);
+    top_window->damage.add(x1, y1, x2 - x1, y2 - y1);
   }
 }
 
@@ -271,24 +289,35 @@ void invalidate_all(Window* window, bool children) {
   invalidate(window, all.get(), children);
 }
 
-bool paint_due(Queue* queue, QMSG& message) {
+bool paint_due(Queue* queue, QMSG& message, HWND filter) {
   auto& dirty = queue->dirty;
-  while (!dirty.empty()) {
+  const auto paintable = [](Window* window) {
+    return window->dirty_listed && !window->invalid.empty() && window_shown(window) && !update_locked(window);
+  };
+  // Windows with nothing to paint leave from the front; a locked one is listed again when it is
+  // invalidated after.
+  while (!dirty.empty() && !paintable(dirty.front())) {
     Window* window = dirty.front();
-    if (!window->invalid.empty() && window_shown(window) && !update_locked(window)) {
-      message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
-      return true;
-    }
-    // Nothing to paint, or not now: a locked window is listed again when it is invalidated after.
-    if (window->invalid.empty() || !window_shown(window)) window->invalid.clear();
+    if (window->dirty_listed && !window_shown(window)) window->invalid.clear();
     window->dirty_listed = false;
-    dirty.erase(dirty.begin());
+    dirty.pop_front();
+  }
+  if (dirty.empty()) return false;
+  Window* wanted = filter ? window_of(filter) : nullptr;
+  if (filter && !wanted) return false;
+  for (Window* window : dirty) {
+    bool inside = !wanted;
+    for (Window* up = window; up && !inside; up = up->parent) inside = up == wanted;
+    if (!inside || !paintable(window)) continue;
+    message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
+    return true;
   }
   return false;
 }
 
-void forget_paint(Window* window) {
-  if (window->queue && window->dirty_listed) std::erase(window->queue->dirty, window);
+void forget_paint(Window* window, bool destroyed) {
+  // A painted window's entry goes stale and leaves when it reaches the front; a destroyed one's now.
+  if (destroyed && window->queue) std::erase(window->queue->dirty, window);
   window->dirty_listed = false;
 }
 
@@ -342,11 +371,10 @@ int cursor_timeout(Queue* queue, uint32_t now) {
   return std::max(0, static_cast<int>(static_cast<int32_t>(cursor.next_blink - now)));
 }
 
-// The window of a device context of WinOpenWindowDC, for the graphics layer.
-Window* window_of_dc(HDC hdc) {
-  if (handle_kind(hdc) != kDcHandle) return nullptr;
+HWND window_of_dc(HDC hdc) {
+  if (handle_kind(hdc) != kDcHandle) return 0;
   Window* window = window_of(make_handle(kWindowHandle, handle_index(hdc), handle_generation(hdc)));
-  return window && window->has_dc ? window : nullptr;
+  return window && window->has_dc ? window->handle : 0;
 }
 
 }  // namespace pm::win
@@ -372,7 +400,7 @@ PM_API HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* rect) {
                                       : RECTL{box->x1, window->cy - box->y2, box->x2, window->cy - box->y1};
     }
     window->invalid.clear();
-    forget_paint(window);
+    forget_paint(window, false);
     hide_cursor_for_paint(window);
     if (WindowPs* space = hps ? space_of(hps) : nullptr) {
       // A space of WinGetPS is set up for the paint and back to normal at WinEndPaint.
@@ -644,7 +672,7 @@ PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect) {
   });
 }
 
-PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG style, const RECTL*) {
+PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG style, const RECTL* clip) {
   Window* window = window_of(hwnd);
   Queue* queue = current_queue();
   if (!window || !queue || window->queue != queue) return FALSE;
@@ -658,7 +686,13 @@ PM_API BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG s
     return TRUE;
   }
   set_drawn(cursor, false);
-  cursor = Cursor{window->handle, x, y, cx, cy, style, false, false, 0, message_time() + kBlinkMs};
+  cursor = Cursor{};
+  cursor.hwnd = window->handle;
+  cursor.x = x, cursor.y = y, cursor.cx = cx, cursor.cy = cy;
+  cursor.style = style;
+  cursor.clipped = clip != nullptr;
+  if (clip) cursor.clip = *clip;
+  cursor.next_blink = message_time() + kBlinkMs;
   return TRUE;
 }
 

@@ -11,9 +11,6 @@
 
 namespace pm::win {
 
-void make_root_windows();
-void destroy_thread_windows(TID tid);
-
 namespace {
 
 constexpr size_t kFirstRingSize = 64;
@@ -118,7 +115,7 @@ bool take(Queue* queue, QMSG& out, HWND filter, ULONG first, ULONG last, bool re
     if (remove) queue->messages.erase(i);
     return true;
   }
-  if (in_range(WM_PAINT, first, last) && paint_due(queue, out) && matches(out.hwnd, filter)) return true;
+  if (in_range(WM_PAINT, first, last) && paint_due(queue, out, filter)) return true;
   fire_timers(queue);
   return timer_due(queue, out, filter, first, last, remove);
 }

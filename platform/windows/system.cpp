@@ -19,8 +19,6 @@
 
 namespace pm::win {
 
-LONG timers_free();
-
 namespace {
 
 // Metrics at 96 dpi; they grow with the display's resolution.
@@ -107,9 +105,11 @@ uint32_t read_u32(const uint8_t* at) {
 }
 uint16_t read_u16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
-// One bitmap of a pointer resource at `at`: its pixels as 0x00RRGGBB, rows top to bottom. Gives the
-// bytes it took, 0 when it does not fit in `left` bytes or is not a form we read.
-size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std::vector<uint32_t>& pixels) {
+// One bitmap of a pointer resource at `at`: its pixels as 0x00RRGGBB (with indices, as colour-table
+// indexes), rows top to bottom. Gives the bytes it took, 0 when it does not fit in `left` bytes or is
+// not a form we read.
+size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std::vector<uint32_t>& pixels,
+                   bool indices = false) {
   if (left < 16) return 0;
   const uint32_t fix = read_u32(at), cx = read_u32(at + 4), cy = read_u32(at + 8);
   const uint16_t bits = read_u16(at + 14);
@@ -135,7 +135,7 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
         const size_t bit = static_cast<size_t>(x) * bits;
         const uint32_t index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
         const uint8_t* entry = palette + index * 4;
-        rgb = static_cast<uint32_t>(entry[2]) << 16 | entry[1] << 8 | entry[0];
+        rgb = indices ? index : static_cast<uint32_t>(entry[2]) << 16 | entry[1] << 8 | entry[0];
       }
       pixels[static_cast<size_t>(y) * cx + x] = rgb;
     }
@@ -167,8 +167,12 @@ std::string atom_name(ATOM atom) {
   return atom_names()[atom - kFirstAtom];
 }
 
-// The shape of a pointer handle for the display; the arrow for one the display cannot show.
+// The shape of a pointer handle for the display; the arrow for one the display cannot show. The
+// system pointers need no look-up, as they are set on every move of the mouse.
 PointerShape pointer_shape(HPOINTER handle) {
+  for (size_t i = 0; i < std::size(kSystemPointers); ++i) {
+    if (handle && g_system_pointers[i] == handle) return kSystemPointers[i].shape;
+  }
   Pointer* pointer = g_pointers.find(handle);
   return pointer ? pointer->shape : PointerShape::kArrow;
 }
@@ -254,12 +258,13 @@ PM_API HPOINTER WinLoadPointer(HWND, HMODULE module, ULONG id) {
     int mask_width = 0, mask_height = 0;
     const size_t first = read_bitmap(bytes + 8, size - 8, pointer->width, pointer->height, colour);
     if (!first) return 0;
-    const size_t second = read_bitmap(bytes + 8 + first, size - 8 - first, mask_width, mask_height, mask);
+    const size_t second =
+        read_bitmap(bytes + 8 + first, size - 8 - first, mask_width, mask_height, mask, true);
     if (!second || mask_width != pointer->width || mask_height != pointer->height) return 0;
     pointer->argb.resize(colour.size());
     for (size_t i = 0; i < colour.size(); ++i) {
-      // A mask pixel whose colour is white (its bit 1) is transparent.
-      pointer->argb[i] = (mask[i] & 0xFFFFFF) ? 0 : 0xFF000000u | colour[i];
+      // A mask bit of 1 is transparent.
+      pointer->argb[i] = mask[i] ? 0 : 0xFF000000u | colour[i];
     }
     return g_pointers.add(std::move(pointer));
   });
@@ -276,7 +281,11 @@ PM_API BOOL WinDestroyPointer(HPOINTER handle) {
 }
 
 PM_API BOOL WinSetPointer(HWND, HPOINTER handle) {
-  if (handle && !g_pointers.find(handle)) return FALSE;
+  // A system pointer's own number (SPTR_) stands for it: no handle takes such a small value.
+  if (handle >= SPTR_ARROW && handle <= SPTR_MOVE) handle = system_pointer(static_cast<LONG>(handle), false);
+  const bool system = std::find(std::begin(g_system_pointers), std::end(g_system_pointers), handle) !=
+                      std::end(g_system_pointers);
+  if (handle && !system && !g_pointers.find(handle)) return FALSE;
   g_pointer = handle;
   if (!display() || !on_display_thread() || !desktop()) return TRUE;
   const pm::PointerShape shape = pointer_shape(handle);

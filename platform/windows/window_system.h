@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -56,6 +58,7 @@ struct Window {
   std::vector<uint8_t> words;
   Window* parent = nullptr;
   Window* owner = nullptr;
+  int owned = 0;                  // windows whose owner this is
   std::vector<Window*> children;  // bottom to top
   Queue* queue = nullptr;
   TID tid = 0;
@@ -64,6 +67,7 @@ struct Window {
   bool dirty_listed = false;            // in the queue's list of windows to paint
   bool has_dc = false;
   HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
   HWND focus_memory = 0;  // a top-level window: the window inside that last had the focus
 
   // A child of the desktop: its surface and the damage not yet presented (surface coordinates).
@@ -110,6 +114,8 @@ struct Cursor {
   HWND hwnd = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;
   ULONG style = 0;
+  bool clipped = false;  // to clip, in window coordinates (y upward)
+  RECTL clip = {};
   bool shown = false;    // WinShowCursor
   bool drawn = false;    // inverted on the surface now
   int hidden_depth = 0;  // hidden for paints and scrolls
@@ -125,12 +131,14 @@ struct Queue {
   MessageRing foreign;      // posted by other threads
   std::atomic<size_t> foreign_count{0};
 
-  std::vector<Window*> dirty;  // windows that may have an invalid region
+  // Windows that may have an invalid region; one whose dirty_listed is false is stale and skipped.
+  std::deque<Window*> dirty;
   std::vector<Timer> timers;
   ULONG next_timer_id = 0x8000;
   std::vector<Hook> hooks;  // oldest first
   int hook_depth = 0;
   HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
   bool never_shutdown = false;
   Cursor cursor;
   bool display_thread = false;
@@ -168,14 +176,17 @@ void purge_messages(Queue* queue, HWND hwnd);
 void stop_window_timers(Queue* queue, HWND hwnd);
 ULONG message_time();
 void set_error(ERRORID id);
+LONG timers_free();         // SV_CTIMERS
+void post_shutdown_quit();  // SIGTERM: WM_QUIT to the display thread's queue
 
 // Painting.
 void invalidate(Window* window, const pixman_region32_t* region, bool children);  // device coordinates
 void invalidate_all(Window* window, bool children);
 void update_visible(Window* window);
 void present_damage();
-bool paint_due(Queue* queue, QMSG& message);
-void forget_paint(Window* window);
+// The window to paint next, among those of filter (0: any) and its descendants.
+bool paint_due(Queue* queue, QMSG& message, HWND filter);
+void forget_paint(Window* window, bool destroyed);
 void surface_resized(Window* window);
 void hide_cursor_for_paint(Window* window);
 void show_cursor_after_paint(Window* window);
@@ -192,6 +203,13 @@ void focus_from_display(Window* top, bool gained);
 // Accelerators.
 HACCEL make_system_accel_table();
 bool accel_lookup(HACCEL table, const QMSG& key, ACCEL& found);
+
+// The controls give the built-in classes (WC_FRAME ... WC_MLE) their procedures, styles and window
+// words here; until then a built-in class answers with WinDefWindowProc.
+void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
+// WinTerminate: the windows of a thread.
+void destroy_thread_windows(TID tid);
+void make_root_windows();
 
 // Text of windows and their surfaces.
 void set_surface_title(Window* window);

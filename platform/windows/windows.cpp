@@ -38,6 +38,11 @@ std::map<std::string, std::unique_ptr<WindowClass>>& classes() {
   static auto* table = new std::map<std::string, std::unique_ptr<WindowClass>>;
   return *table;
 }
+// Classes replaced by registering their name again, still the class of the windows made before.
+std::vector<std::unique_ptr<WindowClass>>& retired_classes() {
+  static auto* retired = new std::vector<std::unique_ptr<WindowClass>>;
+  return *retired;
+}
 WindowClass* g_builtin[32];
 
 HWND add_window(Window* window) {
@@ -90,6 +95,12 @@ const WindowClass* find_class(PCSZ name) {
   std::lock_guard lock(g_classes_lock);
   auto found = classes().find(name);
   return found == classes().end() ? nullptr : found->second.get();
+}
+
+void set_owner(Window* window, Window* owner) {
+  if (window->owner) --window->owner->owned;
+  window->owner = owner;
+  if (owner) ++owner->owned;
 }
 
 void unlink(Window* window) {
@@ -159,8 +170,7 @@ void sync_surface(Window* window) {
   }
 }
 
-void invalidate_in_parent(Window* window) {
-  Window* parent = window->parent;
+void invalidate_in_parent(Window* window, Window* parent) {
   if (!parent || parent == g_desktop || parent == g_object) return;
   Region area;
   area.add(window->x, parent->cy - (window->y + window->cy), window->cx, window->cy);
@@ -185,7 +195,7 @@ void destroy_tree(Window* window) {
   window->destroying = true;
   const HWND handle = window->handle;
   // Owned windows go first, as they would be left without their owner.
-  for (bool found = true; found;) {
+  for (bool found = window->owned > 0; found && window->owned > 0;) {
     found = false;
     std::vector<Window*> owned;
     std::function<void(Window*)> collect = [&](Window* from) {
@@ -213,32 +223,66 @@ void destroy_tree(Window* window) {
     stop_window_timers(window->queue, handle);
     if (window->queue->cursor.hwnd == handle) window->queue->cursor = Cursor{};
   }
-  forget_paint(window);
   // Windows owned by this one but not yet destroyed (made during its WM_DESTROY) lose their owner.
   std::function<void(Window*)> disown = [&](Window* from) {
     for (Window* child : from->children) {
-      if (child->owner == window) child->owner = nullptr;
+      if (child->owner == window) set_owner(child, nullptr);
       disown(child);
     }
   };
-  disown(g_desktop);
-  disown(g_object);
+  if (window->owned > 0) {
+    disown(g_desktop);
+    disown(g_object);
+  }
+  set_owner(window, nullptr);
   const bool shown = window_shown(window);
-  if (shown) invalidate_in_parent(window);
+  Window* parent = window->parent;
   drop_surface(window);
   unlink(window);
+  forget_paint(window, true);
+  // A parent that goes too needs no repaint.
+  if (shown && !parent->destroying) invalidate_in_parent(window, parent);
   remove_window(window);
   tree_changed();
   delete window;
 }
 
-void words_of(Window* window, LONG index, size_t size, void* value, bool write) {
-  std::memcpy(write ? window->words.data() + index : value, write ? value : window->words.data() + index,
-              size);
+// Presentation parameters as WinCreateWindow takes them: a ULONG byte count of what follows, then
+// records of a ULONG attribute, a ULONG byte count and that many bytes.
+void read_pres_params(Window* window, const void* data) {
+  if (!data) return;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  ULONG total = 0;
+  std::memcpy(&total, bytes, sizeof total);
+  constexpr ULONG kMostBytes = 1u << 20;
+  if (total > kMostBytes) return;
+  for (ULONG at = 0; at + 8 <= total;) {
+    ULONG id = 0, size = 0;
+    std::memcpy(&id, bytes + 4 + at, 4);
+    std::memcpy(&size, bytes + 8 + at, 4);
+    if (size > total - at - 8) return;
+    window->pres_params.emplace_back(id, std::string(reinterpret_cast<const char*>(bytes + 12 + at), size));
+    at += 8 + size;
+  }
 }
 
-bool word_fits(const Window* window, LONG index, size_t size) {
-  return index >= 0 && static_cast<size_t>(index) + size <= window->words.size();
+// A class word of type T at a byte offset; T{} (or FALSE) past the class's words.
+template <class T>
+T read_word(HWND hwnd, LONG index) {
+  Window* window = window_of(hwnd);
+  T value{};
+  if (window && index >= 0 && static_cast<size_t>(index) + sizeof value <= window->words.size()) {
+    std::memcpy(&value, window->words.data() + index, sizeof value);
+  }
+  return value;
+}
+
+template <class T>
+BOOL write_word(HWND hwnd, LONG index, T value) {
+  Window* window = window_of(hwnd);
+  if (!window || index < 0 || static_cast<size_t>(index) + sizeof value > window->words.size()) return FALSE;
+  std::memcpy(window->words.data() + index, &value, sizeof value);
+  return TRUE;
 }
 
 }  // namespace
@@ -382,13 +426,18 @@ PM_API BOOL WinRegisterClass(HAB, PCSZ name, PFNWP proc, ULONG style, ULONG cbWi
   return guarded<BOOL>(FALSE, [&] {
     std::lock_guard lock(g_classes_lock);
     auto& slot = classes()[name];
+    const ULONG words = static_cast<ULONG>(words_size(cbWindowData));
+    if (slot && slot->proc == (proc ? proc : WinDefWindowProc) && slot->style == style &&
+        slot->words == words) {
+      return TRUE;
+    }
     // A window keeps the class record it was made with, so a re-registered name gets a new one.
     auto cls = std::make_unique<WindowClass>();
     cls->name = name;
     cls->proc = proc ? proc : WinDefWindowProc;
     cls->style = style;
     cls->words = static_cast<ULONG>(words_size(cbWindowData));
-    if (slot) slot.release();  // windows made earlier still point at the old one
+    if (slot) retired_classes().push_back(std::move(slot));  // windows made earlier keep theirs
     slot = std::move(cls);
     return TRUE;
   });
@@ -415,7 +464,8 @@ PM_API HWND WinCreateWindow(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG 
     window->y = y;
     window->text = text ? text : "";
     window->words.assign(window_class->words, 0);
-    window->owner = owner_window;
+    set_owner(window.get(), owner_window);
+    read_pres_params(window.get(), presParams);
     window->queue = queue;
     window->tid = pm::kernel::current_thread_id();
     if (!add_window(window.get())) return 0;
@@ -527,7 +577,7 @@ PM_API BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL redraw) {
   }
   if (window->parent == parent) return TRUE;
   return guarded<BOOL>(FALSE, [&] {
-    if (redraw && window_shown(window)) invalidate_in_parent(window);
+    if (redraw && window_shown(window)) invalidate_in_parent(window, window->parent);
     const bool was_top = is_top_level(window);
     unlink(window);
     link(window, parent, HWND_TOP);
@@ -547,7 +597,7 @@ PM_API BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   if (!window) return FALSE;
   Window* owner = hwndNewOwner ? window_of(hwndNewOwner) : nullptr;
   if (hwndNewOwner && !owner) return FALSE;
-  window->owner = owner == desktop() ? nullptr : owner;
+  set_owner(window, owner == desktop() ? nullptr : owner);
   return TRUE;
 }
 
@@ -561,65 +611,41 @@ PM_API HWND WinWindowFromID(HWND parent, ULONG id) {
 }
 
 PM_API ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
+  if (index != QWL_STYLE) return read_word<ULONG>(hwnd, index);
   Window* window = window_of(hwnd);
-  if (!window) return 0;
-  if (index == QWL_STYLE) return window->style;
-  ULONG value = 0;
-  if (word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
+  return window ? window->style : 0;
 }
 
 PM_API BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value) {
+  if (index != QWL_STYLE) return write_word(hwnd, index, value);
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (index == QWL_STYLE) {
-    const bool shown_before = window->style & WS_VISIBLE;
-    window->style = value;
-    if (shown_before != static_cast<bool>(value & WS_VISIBLE)) {
-      tree_changed();
-      sync_surface(window);
-    }
-    return TRUE;
+  const bool shown_before = window->style & WS_VISIBLE;
+  window->style = value;
+  if (shown_before != static_cast<bool>(value & WS_VISIBLE)) {
+    tree_changed();
+    sync_surface(window);
   }
-  if (!word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
   return TRUE;
 }
 
 PM_API USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
+  if (index != QWS_ID) return read_word<USHORT>(hwnd, index);
   Window* window = window_of(hwnd);
-  if (!window) return 0;
-  if (index == QWS_ID) return window->id;
-  USHORT value = 0;
-  if (word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
+  return window ? window->id : 0;
 }
 
 PM_API BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT value) {
+  if (index != QWS_ID) return write_word(hwnd, index, value);
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (index == QWS_ID) {
-    window->id = value;
-    return TRUE;
-  }
-  if (!word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
+  window->id = value;
   return TRUE;
 }
 
-PM_API PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
-  Window* window = window_of(hwnd);
-  PVOID value = nullptr;
-  if (window && word_fits(window, index, sizeof value)) words_of(window, index, sizeof value, &value, false);
-  return value;
-}
+PM_API PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return read_word<PVOID>(hwnd, index); }
 
-PM_API BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID value) {
-  Window* window = window_of(hwnd);
-  if (!window || !word_fits(window, index, sizeof value)) return FALSE;
-  words_of(window, index, sizeof value, &value, true);
-  return TRUE;
-}
+PM_API BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID value) { return write_word(hwnd, index, value); }
 
 PM_API LONG WinQueryWindowText(HWND hwnd, LONG cch, PSZ buffer) {
   Window* window = window_of(hwnd);
@@ -680,6 +706,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   if (fl & (SWP_MOVE | SWP_SIZE)) {
     send(window, WM_ADJUSTWINDOWPOS, &swp, nullptr);
     if (window_of(hwnd) != window) return FALSE;
+    fl = swp.fl;  // the procedure may have changed what is done
   }
   swp.cx = std::max<LONG>(0, swp.cx);
   swp.cy = std::max<LONG>(0, swp.cy);
@@ -688,7 +715,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   const bool sized = (fl & SWP_SIZE) && (swp.cx != window->cx || swp.cy != window->cy);
   const bool was_shown = window_shown(window);
   const bool top = is_top_level(window);
-  if ((moved || sized) && was_shown && !top) invalidate_in_parent(window);
+  if ((moved || sized) && was_shown && !top) invalidate_in_parent(window, window->parent);
   window->x = swp.x;
   window->y = swp.y;
   window->cx = swp.cx;
@@ -716,7 +743,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   const bool shown = window_shown(window);
   if (shown && (sized || (!was_shown && !(fl & SWP_NOREDRAW)))) invalidate_all(window, true);
   if (shown && moved && !top) invalidate_all(window, true);
-  if (!shown && was_shown && !top) invalidate_in_parent(window);
+  if (!shown && was_shown && !top) invalidate_in_parent(window, window->parent);
   if (sized) {
     send(window, WM_SIZE, MPFROM2SHORT(old.cx, old.cy), MPFROM2SHORT(swp.cx, swp.cy));
     if (window_of(hwnd) != window) return TRUE;
@@ -732,6 +759,9 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   SWP both[2] = {swp, old};
   send(window, WM_WINDOWPOSCHANGED, both, nullptr);
   if ((fl & SWP_ACTIVATE) && window_of(hwnd) && top) WinSetActiveWindow(HWND_DESKTOP, hwnd);
+  if ((fl & SWP_DEACTIVATE) && window_of(hwnd) && WinQueryActiveWindow(HWND_DESKTOP) == hwnd) {
+    WinSetFocus(HWND_DESKTOP, 0);
+  }
   return TRUE;
 }
 
@@ -746,7 +776,6 @@ PM_API BOOL WinQueryWindowPos(HWND hwnd, SWP* swp) {
   swp->hwnd = window->handle;
   if (window->style & WS_MINIMIZED) swp->fl |= SWP_MINIMIZE;
   if (window->style & WS_MAXIMIZED) swp->fl |= SWP_MAXIMIZE;
-  swp->fl |= (window->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
   return TRUE;
 }
 
@@ -783,6 +812,23 @@ HandleTable<Enumeration, kEnumHandle> g_enumerations;
 }  // namespace
 
 extern "C" {
+
+PM_API ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG* foundId, ULONG cbBuf, PVOID buffer,
+                               ULONG options) {
+  for (Window* window = window_of(hwnd); window && window != desktop(); window = window->parent) {
+    for (ULONG wanted : {id1, id2}) {
+      for (const auto& [id, value] : window->pres_params) {
+        if (!wanted || id != wanted) continue;
+        if (foundId) *foundId = id;
+        const ULONG size = std::min(cbBuf, static_cast<ULONG>(value.size()));
+        if (buffer) std::memcpy(buffer, value.data(), size);
+        return buffer ? size : 0;
+      }
+    }
+    if (options & QPF_NOINHERIT) break;
+  }
+  return 0;
+}
 
 PM_API HENUM WinBeginEnumWindows(HWND parent) {
   Window* window = window_of(parent);

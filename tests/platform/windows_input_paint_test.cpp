@@ -12,6 +12,7 @@
 #include "pm/controls.h"
 #include "pm/frame.h"
 #include "pm/gpi.h"
+#include "pm/resources.h"
 #include "pm/shell.h"
 #include "pm/shmem.h"
 #include "pm/testing.h"
@@ -59,6 +60,7 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_TRUE(WinInvertRect(hps, &rect));
   EXPECT_TRUE(WinReleasePS(hps));
   EXPECT_FALSE(WinReleasePS(hps));
+  EXPECT_EQ(pixel(top, 9, 9), static_cast<ULONG>(kRed)) << "drawn, but presented only when the queue empties";
   pump();
   EXPECT_EQ(pixel(top, 9, 9), 0xFFFF00u);
   EXPECT_EQ(pixel(top, 10, 10), static_cast<ULONG>(kRed));
@@ -127,6 +129,18 @@ TEST_F(Painting, DisabledUpdateKeepsChangesUntilEnabledAndTheCursorInverts) {
   EXPECT_EQ(pixel(top, 10, 15), static_cast<ULONG>(kBlue));
   EXPECT_TRUE(WinDestroyCursor(top));
   EXPECT_FALSE(WinShowCursor(top, TRUE));
+
+  // A frame cursor inverts its outline only, and its clip cuts it.
+  const RECTL clip = {0, 0, 100, 16};
+  ASSERT_TRUE(WinCreateCursor(top, 20, 10, 6, 10, CURSOR_FRAME, &clip));
+  WinShowCursor(top, TRUE);
+  pump();
+  EXPECT_EQ(pixel(top, 20, 10), 0xFFFF00u);
+  EXPECT_EQ(pixel(top, 22, 12), static_cast<ULONG>(kBlue)) << "inside the frame";
+  EXPECT_EQ(pixel(top, 20, 17), static_cast<ULONG>(kBlue)) << "above the clip";
+  WinDestroyCursor(top);
+  pump();
+  EXPECT_EQ(pixel(top, 20, 10), static_cast<ULONG>(kBlue));
 }
 
 TEST_F(Input, ClicksBecomeButtonMessagesAndDoubleClicksWithinTheTime) {
@@ -272,12 +286,15 @@ TEST_F(Input, KeysCarryTheirFlagsCharactersAndVirtualKeys) {
     EXPECT_TRUE(released) << each.name;
   }
 
-  // The key state follows the messages taken.
+  // The key state follows the messages taken; a modifier alone is a lone key when released.
   memory.press_key(XKB_KEY_Shift_L);
   pump();
   EXPECT_LT(WinGetKeyState(HWND_DESKTOP, VK_SHIFT), 0);
+  seen.clear();
   memory.release_key(XKB_KEY_Shift_L);
   pump();
+  ASSERT_EQ(seen_of(WM_CHAR).size(), 1u);
+  EXPECT_TRUE(USHORT1FROMMP(seen_of(WM_CHAR)[0].mp1) & KC_LONEKEY);
   EXPECT_GE(WinGetKeyState(HWND_DESKTOP, VK_SHIFT), 0);
   BYTE table[256];
   ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, table, FALSE));
@@ -304,6 +321,14 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   pump();
   seen.clear();
 
+  static std::vector<SHORT> helped;
+  helped.clear();
+  const auto help = [](HAB, SHORT mode, SHORT, SHORT, RECTL*) -> BOOL {
+    helped.push_back(mode);
+    return TRUE;
+  };
+  ASSERT_TRUE(WinSetHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+help), 0));
+
   pm::MemoryDisplay& memory = *pm::memory_display();
   memory.press_key(XKB_KEY_Control_L);
   memory.key('S');
@@ -323,6 +348,8 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   EXPECT_EQ(system[0].hwnd, top);
   EXPECT_EQ(USHORT1FROMMP(system[0].mp1), SC_CLOSE);
   EXPECT_EQ(seen_of(WM_HELP).size(), 1u) << "F1";
+  EXPECT_EQ(helped, std::vector<SHORT>{HLPM_WINDOW}) << "the top-level window's default asks the help hook";
+  EXPECT_TRUE(WinReleaseHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+help), 0));
   EXPECT_TRUE(WinDestroyAccelTable(table));
   EXPECT_EQ(WinQueryAccelTable(hab_, top), 0u);
   EXPECT_NE(WinQueryAccelTable(hab_, 0), 0u);
@@ -381,6 +408,71 @@ TEST_F(Input, ClipboardTextTravelsToAndFromTheHost) {
   EXPECT_TRUE(WinCloseClipbrd(hab_));
   EXPECT_FALSE(WinCloseClipbrd(hab_));
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_TEXT), 0u) << "needs the clipboard open";
+}
+
+TEST_F(Input, PointerShapesReachTheSurfaceUnderThePointer) {
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  const pm::SurfaceId surface = memory.stacking().back();
+  const HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+  ASSERT_NE(wait, 0u);
+  EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE), wait);
+  ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, wait));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), wait);
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kWait);
+  EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, SPTR_TEXT)) << "a system pointer by its number";
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kText);
+  EXPECT_TRUE(WinDestroyPointer(wait)) << "harmless for a system pointer";
+  EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE), wait);
+  const HPOINTER copy = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, TRUE);
+  EXPECT_NE(copy, wait);
+  EXPECT_TRUE(WinDestroyPointer(copy));
+  EXPECT_FALSE(WinSetPointer(HWND_DESKTOP, copy));
+  EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 4711), 0u);
+  WinDestroyWindow(top);
+}
+
+// A pointer resource of 2 by 2 pixels: the hot spot, a 24-bit colour image and a 1-bit mask.
+std::vector<uint8_t> pointer_resource(size_t cut = 0) {
+  std::vector<uint8_t> bytes;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto header = [&](uint32_t fix, uint16_t bits) {
+    const size_t start = bytes.size();
+    u32(fix), u32(2), u32(2);
+    bytes.push_back(1), bytes.push_back(0), bytes.push_back(static_cast<uint8_t>(bits)), bytes.push_back(0);
+    bytes.resize(start + 64, 0);
+  };
+  u32(1), u32(0);
+  header(64, 24);
+  for (int row = 0; row < 2; ++row) bytes.insert(bytes.end(), {0, 0, 255, 0, 0, 255, 0, 0});
+  header(16, 1);
+  bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // black, white
+  bytes.insert(bytes.end(), {0x40, 0, 0, 0, 0, 0, 0, 0});     // one transparent pixel
+  bytes.resize(bytes.size() - cut);
+  return bytes;
+}
+
+TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
+  const std::vector<uint8_t> whole = pointer_resource(), cut = pointer_resource(3);
+  const PM_RESOURCE table[] = {{RT_POINTER, 40, whole.data(), static_cast<ULONG>(whole.size())},
+                               {RT_POINTER, 41, cut.data(), static_cast<ULONG>(cut.size())}};
+  ASSERT_TRUE(pm_resources_install(table, 2));
+  const HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, 40);
+  EXPECT_NE(icon, 0u);
+  EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 41), 0u) << "a resource that ends early";
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  SWCNTRL entry = {};
+  entry.hwnd = top;
+  entry.hwndIcon = icon;
+  const HSWITCH hswitch = WinAddSwitchEntry(&entry);
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  EXPECT_EQ(memory.state(memory.stacking().back())->icon_width, 2);
+  WinRemoveSwitchEntry(hswitch);
+  EXPECT_TRUE(WinDestroyPointer(icon));
+  EXPECT_FALSE(WinDestroyPointer(icon));
+  pm_resources_remove(table);
 }
 
 TEST_F(Input, TitlesAndSwitchEntriesReachTheSurface) {
