@@ -189,7 +189,7 @@ int16_t zemv_palet_add_colors_from_image(ZEM_PALET* palette, ZEM_IMAGE* image) {
   int32_t n = 0;
   switch (image->format) {
     case kImageIndexed:
-      n = std::clamp(image->ncolors, 0, 256);
+      n = image->clut ? std::clamp(image->ncolors, 0, 256) : 0;
       for (int32_t i = 0; i < n; ++i) colors[i] = image->clut[i] & 0xFFFFFFu;
       break;
     case kImageTrueColor:
