@@ -3,21 +3,17 @@
 // current drawing record, which another record takes away; here they are memory presentation spaces,
 // which answer the display's capabilities. Printers have no information context and print windows no
 // print record yet.
-#include <map>
-#include <mutex>
 
-#include "graphics/fonts/font_kernel.h"
 #include "graphics/interim_font-kernel.h"
+#include "graphics/fonts/font_kernel.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "pm/dev.h"
 #include "pm/win.h"
 #include "zem/app.h"
 #include "zem/vobj.h"
 
-namespace zem {
 namespace {
-
-std::mutex lock;                        // TODO: interim
-std::map<WINDOW, ZEM_PALET*> attached;  // TODO: interim
 
 // TODO: interim: a presentation space with its memory device context, destroyed with it.
 struct Held {
@@ -48,7 +44,7 @@ HPS make_space() {  // TODO: interim
 }  // namespace
 
 // TODO: interim
-BOOLEAN pm_ps_acquire(WINDOW record, PRINT_RECORD* print, HPS* ps, HDC* dc) {
+BOOLEAN pm_ps_acquire(WINDOW record, const PRINT_RECORD* print, HPS* ps, HDC* dc) {
   *ps = 0;
   if (dc) *dc = 0;
   if (print) return FALSE;
@@ -109,23 +105,3 @@ PRINT_RECORD* pm_print_win_record(WINDOW) { return nullptr; }
 
 // TODO: interim: does nothing on this platform, as the real one will.
 void pm_error_hook() {}
-
-}  // namespace zem
-
-// TODO: interim
-ZEM_PALET* vobj_get_palet(WINDOW object) {
-  const std::lock_guard<std::mutex> g(zem::lock);
-  auto it = zem::attached.find(object);
-  return it == zem::attached.end() ? nullptr : it->second;
-}
-
-// TODO: interim
-ZEM_PALET* zemk_vobj_set_palet(WINDOW object, ZEM_PALET* palet) {
-  const std::lock_guard<std::mutex> g(zem::lock);
-  zem::attached[object] = palet;
-  return palet;
-}
-
-// TODO: interim: the desktop stands in for the utility window, whose presentation space shows the same
-// colours.
-uintptr_t zempi_get_utility_hwnd(void) { return HWND_DESKTOP; }

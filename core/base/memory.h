@@ -50,7 +50,8 @@ class Owned {
 // plain record.
 template <class T>
 Owned<T> allocate_zeroed(size_t count = 1) {
-  const int32_t bytes = byte_count(count, sizeof(T));
+  const int32_t bytes =
+      byte_count(count, sizeof(T));  // NOLINT(bugprone-sizeof-expression): T may be a pointer
   if (bytes < 0) return {};
   return Owned<T>(static_cast<T*>(zemv_mem_zalloc(bytes)));
 }

@@ -149,3 +149,5 @@ void zemk_fsys_set_dir_startup() {
 }
 
 const char* fsys_startup_dir() { return zem::startup_host_dir[0] ? zem::startup_host_dir : nullptr; }
+
+const char* fsys_startup_directory() { return zem::startup_dir; }

@@ -103,7 +103,9 @@ void* mem_default_realloc(void* p, int32_t size) {
   void* moved = std::realloc(p, heap_size(size));
   // A realloc that fails leaves p as it was, so the retry may pass it again.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
   if (!moved && retry_after_failure(size)) moved = std::realloc(p, heap_size(size));
 #pragma GCC diagnostic pop
   return moved;

@@ -40,8 +40,33 @@ void resfile_free_font_rec(ResfileFontRec* rec);
 // A new font with the record's family, style, size and native descriptor; NULL when memory runs out.
 ZEM_FONT* font_from_rec(const ResfileFontRec& rec);
 
+// A table resource: rows of two values and flags, the flags already turned into the interface's bits.
+struct ResTableRow {
+  uint16_t first;
+  uint16_t second;
+  uint16_t flags;
+};
+struct ResTable {
+  int32_t count;
+  ResTableRow* rows;  // count rows, in the same allocation as the table
+};
+
+// The id of the one table that is loaded outside the cache.
+constexpr int32_t kFixedTableId = 9001;
+
+// Table resource id (type 2) as a new table; free it with zemv_mem_free. NULL after "Failed to find
+// resource" when it is missing, after "Failed to allocate heap memory", and when it is cut short.
+ResTable* resfile_load_table(int32_t id);
+
+// String resource id of type kResString or kResStringQuiet as a new text; free it with zemv_mem_free.
+// NULL when it is missing (reported for kResString only), cut short, or memory runs out (reported).
+char* resfile_load_string(int32_t type, int32_t id);
+
 // Moves to the stored BMP bytes of image id; their count in *remaining. FALSE after a report when the
 // image is missing, and when its record is cut short.
 BOOLEAN resfile_seek_image_data(int32_t id, uint32_t* remaining);
 
 }  // namespace zem
+
+// The table with the fixed id kFixedTableId, loaded afresh; the caller frees it with zemv_mem_free.
+zem::ResTable* res_get_fixed_table();

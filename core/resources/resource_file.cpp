@@ -8,6 +8,7 @@
 #include "core/base/byte_reader.h"
 #include "core/base/memory.h"
 #include "core/base/report.h"
+#include "core/resources/resource_cache.h"
 #include "zem/static.h"
 
 namespace zem {
@@ -143,6 +144,7 @@ BOOLEAN resfile_open() {
     resfile_close();
     return fail(kNoHeader);
   }
+  state->cache_limit = kResCacheLimit;
   if (state->magic == kResfileMagic && state->version == kResfileVersion) return TRUE;
   if (state->version == kResfileOldVersion) {
     report(kOldVersion);
@@ -154,6 +156,7 @@ BOOLEAN resfile_open() {
 
 void resfile_close() {
   ResfileState* state = resfile_state();
+  res_cache_empty();
   resread_close(state->stream);
   free_index(state);
   resfile_static_init(state);

@@ -26,6 +26,8 @@ struct ResfileBlockKey {
   uint16_t entries;
 };
 
+struct ResCacheEntry;
+
 struct ResfileState {
   uint32_t magic;
   uint16_t version;
@@ -37,7 +39,16 @@ struct ResfileState {
   uint16_t block_count;
   ResfileBlockKey* block_table;
   int32_t loaded_block;  // -1 = none
+  // The cache of loaded resources (resource_cache.h): its byte limit, the bytes it holds, and its
+  // entries from the oldest (head) to the newest (tail).
+  int32_t cache_limit;
+  int32_t cache_bytes;
+  ResCacheEntry* cache_head;
+  ResCacheEntry* cache_tail;
 };
+
+// The byte limit that opening the file gives the cache.
+constexpr int32_t kResCacheLimit = 10000;
 
 // What one step of a record layout reads. Each step reads from the stream's position and stores at
 // the record's start + offset.
@@ -64,7 +75,7 @@ ResfileState* resfile_state();
 // Opens the file described by resource 10000: TRUE for version 4 with the right magic, and for
 // version 3 after a warning. FALSE after a report when the file cannot be read or is of another kind.
 BOOLEAN resfile_open();
-// Closes the file and forgets its index; harmless when none is open.
+// Closes the file, forgets its index and empties the cache; harmless when none is open.
 void resfile_close();
 
 ResreadStream* resfile_get_stream();

@@ -86,6 +86,8 @@ constexpr FlagRow kCtlFlags[] = {
     {0x100, 0x4000, false}, {0x200, 0x8000, false}, {0x400, 0x800, false}, {0x800, 0x1000, false},
     {0x1000, 0x80, false},  {0x2000, 0x100, false}, {0, 0, false},
 };
+constexpr FlagRow kTableFlags[] = {
+    {0x1, 0x40, false}, {0x2, 0x80, false}, {0x4, 0x100, false}, {0, 0, false}};
 
 // Tables that keep a run of bits as they are.
 struct KeptBits {
@@ -126,6 +128,9 @@ constexpr uint16_t resfile_map_tx_attr(uint32_t bits) {
   return static_cast<uint16_t>(map_flags(bits, kTxAttrBits));
 }
 constexpr uint32_t resfile_map_v3_font_style(uint32_t bits) { return map_flags(bits, kV3FontStyleBits); }
+constexpr uint16_t resfile_map_table_flags(uint32_t bits) {
+  return static_cast<uint16_t>(map_flags(bits, kTableFlags));
+}
 constexpr uint32_t resfile_map_font_style(uint32_t bits) { return map_flags(bits, kFontStyleBits); }
 // The family of a version-3 text edit's font index, NULL for an index that the format does not name.
 constexpr const char* resfile_family_name(uint16_t index) {
@@ -136,5 +141,6 @@ static_assert(map_flags(0x400, kWinFlags) == 0x800);
 static_assert(resfile_map_item_code(21) == W_NONE && resfile_map_item_code(19) == 24);
 static_assert(unmap_flags(0x1000, kWinFlags) == 0x800);
 static_assert(map_flags(0x3, kDlgFlags) == 0x3);
+static_assert(resfile_map_table_flags(0xF) == 0x1C0);
 
 }  // namespace zem

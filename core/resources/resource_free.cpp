@@ -11,9 +11,8 @@ namespace {
 constexpr Unit kUnit{"vres"};
 constexpr Report kNotAFont = kUnit.error(kInvalidFont, 126);
 
-bool holds_menu(int32_t wtype) {
-  return wtype == W_DOC || wtype == W_PLAIN || wtype == W_DBL || wtype == W_NO_BORDER;
-}
+// A window without a border has no menu bar: a tree that its item points to stays its owner's.
+bool holds_menu(int32_t wtype) { return wtype == W_DOC || wtype == W_PLAIN || wtype == W_DBL; }
 
 }  // namespace
 

@@ -42,16 +42,19 @@ int16_t iostr_fwrite_block(ZEM_IOSTR* s, uint16_t n, const uint8_t* buf) {
 }
 
 // A line read byte by byte through the stream's own block read. The buffer is always terminated: a
-// line of n - 1 characters or more comes in pieces. A last line without a newline is a line too.
+// line of n - 1 characters or more comes in pieces. A last line without a newline is a line too, but
+// a block read that fails (a negative result) ends the line with -1: what came before it is not
+// known to be whole.
 int16_t iostr_read_line(ZEM_IOSTR* s, uint16_t n, char* buf) {
   n = std::min<uint16_t>(n, ZEM_IOSTR_MAX_COUNT + 1);
   if (n == 0) return -1;
   int16_t i = 0;
   while (i < n - 1) {
     uint8_t byte = 0;
-    if (s->read_block(s, 1, &byte) <= 0) {
+    const int16_t got = s->read_block(s, 1, &byte);
+    if (got <= 0) {
       buf[i] = '\0';
-      return i > 0 ? i : int16_t{-1};
+      return got == 0 && i > 0 ? i : int16_t{-1};
     }
     if (byte == '\n' || byte == '\0') break;
     buf[i++] = static_cast<char>(byte);

@@ -1,4 +1,5 @@
 // Wildcard matching and comparison without regard to case.
+#include "core/strings/ascii.h"
 #include "core/upcalls.h"
 #include "zem/slist.h"
 
@@ -10,9 +11,7 @@ BOOLEAN zemv_str_match(const char* string, const char* pattern, BOOLEAN case_sen
 }
 
 int32_t zemv_str_compare_ignoring_case(const char* a, const char* b) {
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<signed char>(c - 'a' + 'A') : static_cast<signed char>(c);
-  };
+  const auto upper = [](char c) { return static_cast<signed char>(zem::ascii_upper(c)); };
   for (;; ++a, ++b) {
     const signed char x = upper(*a), y = upper(*b);
     if (x != y || x == 0) return x - y;

@@ -204,7 +204,8 @@ void zemv_slist_debug(SLIST* list) {
   if (!list->first) return zemv_debug_printf_va("Empty list.");
   int number = 1;
   for (SLIST_ELT* e = list->first; e; e = e->next, ++number) {
-    zemv_debug_printf_va("%4d: Refcon =%10ld   String = \"%s\"", number, static_cast<long>(e->refcon),
-                         e->string);
+    // The refcon is shown as the 32-bit value that the list's users store in it.
+    zemv_debug_printf_va("%4d: Refcon =%10ld   String = \"%s\"", number,
+                         static_cast<long>(static_cast<int32_t>(e->refcon)), e->string);
   }
 }

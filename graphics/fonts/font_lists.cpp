@@ -8,6 +8,8 @@
 #include "core/base/report.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/interim_font-kernel.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "pm/dev.h"
 #include "zem/print.h"
 #include "zem/vobj.h"

@@ -10,6 +10,8 @@
 #include "graphics/fonts/font_lists.h"
 #include "graphics/fonts/font_matching.h"
 #include "graphics/interim_font-kernel.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "window/strings/resource_strings.h"
 #include "zem/app.h"
 #include "zem/vobj.h"

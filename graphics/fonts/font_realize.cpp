@@ -9,6 +9,8 @@
 #include "graphics/fonts/font_matching.h"
 #include "graphics/fonts/fonts.h"
 #include "graphics/interim_font-kernel.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "zem/vobj.h"
 
 namespace zem {

@@ -8,6 +8,9 @@
 #include "core/statics/statics.h"
 #include "graphics/interim_font-kernel.h"
 #include "graphics/palettes/palettes.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
+#include "window/records/window_record.h"
 #include "zem/image.h"
 #include "zem/vobj.h"
 

@@ -3,6 +3,8 @@
 #include "core/base/report.h"
 #include "graphics/interim_font-kernel.h"
 #include "graphics/palettes/palettes.h"
+#include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "pm/win.h"
 #include "zem/app.h"
 #include "zem/vobj.h"

@@ -128,8 +128,8 @@ ZEM_API int16_t zemk_app_process_pending_events(void);
  * followed by E_QUIT with query FALSE and the end of the application. */
 ZEM_API void zemk_app_allow_quit(void);
 
-/* Ends the application by destroying the task object; the shut-down follows. Does nothing useful
- * before the task object exists. */
+/* Ends the application by destroying the task object; the shut-down follows. Does nothing while
+ * there is no task object (before it exists, or once it is gone). */
 ZEM_API void zemv_app_destroy(void);
 
 /* TRUE while an E_UPDATE handler runs. */

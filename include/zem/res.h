@@ -65,9 +65,10 @@ struct zem_menu_item {
 /* Frees a menu tree: every text, every submenu and the array. NULL is ignored. */
 ZEM_API void zemv_res_free_menu_tree(MENU_ITEM* tree);
 
-/* Frees a definition: every title, the menu tree of each window item, the font of each text-edit item
- * and the array. A text-edit font that is not a live font is reported as "Invalid Font handle"
- * (0x1220003) and left alone. NULL is ignored. */
+/* Frees a definition: every title, the menu tree of each W_DOC, W_PLAIN and W_DBL item (that of a
+ * W_NO_BORDER item stays its owner's), the font of each text-edit item and the array. A text-edit
+ * font that is not a live font is reported as "Invalid Font handle" (0x1220003) and left alone.
+ * NULL is ignored. */
 ZEM_API void zemv_res_free_win_def(WIN_DEF* def);
 
 /* The menu tree of menu resource menu_id; NULL when it is missing, damaged or memory runs out. Free

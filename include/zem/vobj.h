@@ -115,11 +115,11 @@ typedef BOOLEAN (*MSG_FILTER)(void* message);
 
 /* The value of an attribute. object is NULL except for ATTR_NATIVE_HPS and ATTR_NATIVE_HWND. An unknown
  * id is reported (0x122000B "Invalid Attribute") and gives 0; an object given to a stored attribute is
- * a fatal report. Any thread. */
+ * a fatal report and gives 0. Any thread. */
 ZEM_API intptr_t zemk_vobj_get_attr(WINDOW object, int32_t id);
 
 /* Sets a stored attribute; object is NULL. An unknown id is reported and changes nothing; setting a
- * read-only or computed attribute, or passing an object, is a fatal report. */
+ * read-only or computed attribute, or passing an object, is a fatal report and changes nothing. */
 ZEM_API void zemk_vobj_set_attr(WINDOW object, int32_t id, intptr_t value);
 
 /* As zemk_vobj_set_attr; for ATTR_FONT_MAPPER it first empties the font cache, so that no font stays

@@ -117,7 +117,7 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
   const size_t colours = bits == 24 ? 0 : (size_t{1} << bits);
   const size_t table = bits == 24 ? fix : 64;
-  const size_t row = PM_BITMAP_ROW_SIZE(cx, bits);
+  const size_t row = PM_BITMAP_ROW_SIZE(size_t{cx}, bits);
   const size_t total = table + colours * 4 + row * cy;
   if (total > left) return 0;
   width = static_cast<int>(cx);
@@ -126,15 +126,16 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
   const uint8_t* palette = at + table;
   const uint8_t* rows = palette + colours * 4;
   for (uint32_t y = 0; y < cy; ++y) {
-    const uint8_t* line = rows + row * (cy - 1 - y);  // stored from the bottom row up
+    const uint8_t* line = rows + row * size_t{cy - 1 - y};  // stored from the bottom row up
     for (uint32_t x = 0; x < cx; ++x) {
       uint32_t rgb;
       if (bits == 24) {
-        rgb = static_cast<uint32_t>(line[x * 3 + 2]) << 16 | line[x * 3 + 1] << 8 | line[x * 3];
+        const size_t at_x = size_t{x} * 3;
+        rgb = static_cast<uint32_t>(line[at_x + 2]) << 16 | line[at_x + 1] << 8 | line[at_x];
       } else {
         const size_t bit = static_cast<size_t>(x) * bits;
         const uint32_t index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-        const uint8_t* entry = palette + index * 4;
+        const uint8_t* entry = palette + size_t{index} * 4;
         rgb = indices ? index : static_cast<uint32_t>(entry[2]) << 16 | entry[1] << 8 | entry[0];
       }
       pixels[static_cast<size_t>(y) * cx + x] = rgb;

@@ -6,6 +6,7 @@
 #include "app/resource_writer/resource_writer.h"
 #include "core/resources/loaders.h"
 #include "core/resources/resource_file.h"
+#include "tests/support/reports.h"
 #include "zem/font.h"
 #include "zem/iostr.h"
 #include "zem/mem.h"
@@ -226,9 +227,11 @@ TEST(ResourceWriter, AVersion3FileReadsBackAsWritten) {
   ASSERT_TRUE(writer.add_font(5, 10, 0x2 | 0x10, "times", ""));
   ASSERT_TRUE(writer.add_dialog(4, dialog.data(), font_ids, dialog_data));
   ASSERT_TRUE(writer.add_menu(9, kMenuBar));
+  zem::test::Reports reports;  // a version-3 file opens with a warning
   Installed file(writer);
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(resfile_get_version(), 3);
+  EXPECT_EQ(reports.last().id, 0x577919u);
 
   WIN_DEF* def = zemv_res_get_dlg_def(4);
   ASSERT_NE(def, nullptr);

@@ -1,6 +1,7 @@
 // The debug trace: written only into an existing file of the start-up directory, by full path.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "core/trace/debug_trace.h"
 #include "support.h"
 #include "zem/debug.h"
+#include "zem/slist.h"
 #include "zem/vobj.h"
 
 namespace zem {
@@ -72,6 +74,35 @@ TEST_F(DebugTraceTest, LinesGoToTheStartUpDirectoryFromAnyCurrentDirectory) {
   EXPECT_NE(contents(path_).find("from elsewhere\n"), std::string::npos);
   EXPECT_EQ(contents("/tmp/" + name_), "");
   std::remove(("/tmp/" + name_).c_str());
+}
+
+TEST_F(DebugTraceTest, TheFileIsFoundWithoutRegardToTheCaseOfItsName) {
+  std::string upper = name_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper_path = test::startup_file(upper);
+  write(upper_path, "");
+  zemv_debug_printf_va("in %s case", "any");
+  EXPECT_EQ(access(path_.c_str(), F_OK), -1);  // no second file was made
+  EXPECT_NE(contents(upper_path).find("in any case\n"), std::string::npos);
+  std::remove(upper_path.c_str());
+}
+
+TEST_F(DebugTraceTest, AListIsWrittenOneElementALine) {
+  write(path_, "");
+  zemv_slist_debug(nullptr);
+  SLIST* list = zemv_slist_create();
+  zemv_slist_debug(list);
+  zemv_slist_add_at_pos(list, 9, "one", 42);
+  zemv_slist_add_at_pos(list, 9, "two", -7);
+  zemv_slist_add_at_pos(list, 9, "wide", static_cast<intptr_t>(0x100000005));
+  zemv_slist_debug(list);
+  zemv_slist_destroy(list);
+  EXPECT_EQ(contents(path_),
+            "NULL argument.\n"
+            "Empty list.\n"
+            "   1: Refcon =        42   String = \"one\"\n"
+            "   2: Refcon =        -7   String = \"two\"\n"
+            "   3: Refcon =         5   String = \"wide\"\n");
 }
 
 TEST_F(DebugTraceTest, NullNameRestoresTheDefault) {

@@ -12,8 +12,11 @@ namespace zem {
 namespace {
 
 using test::on_new_thread;
+using test::Repaint;
+using test::TaskObject;
 
-// Captures what the boxes show (the stand-in boxes print to stderr).
+// Captures what the boxes show. A box on the memory display with no script prints its text to stderr;
+// the tests look for the texts that the handler composes, never for how the box frames them.
 class Shown {
  public:
   Shown() { ::testing::internal::CaptureStderr(); }
@@ -31,6 +34,17 @@ class Shown {
   bool done_ = false;
 };
 
+// Whether every one of texts stands in haystack, each after the one before.
+bool in_order(const std::string& haystack, std::initializer_list<std::string> texts) {
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    at = haystack.find(text, at);
+    if (at == std::string::npos) return false;
+    at += text.size();
+  }
+  return true;
+}
+
 size_t count_of(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
   for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
@@ -41,26 +55,27 @@ TEST(DefaultHandlerThreadTest, BoxShowsTheFourLinesAndEndsTheApplicationOnFatal)
   on_new_thread([] {
     errmsg_activate();
     zemv_errfrm_mark_API("zemv_win_create");
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     zemv_errmsg_dispatch(0, SEV_ERROR, kNoHeapMemory, "vtest", 42);
     zemv_errmsg_dispatch(0, SEV_WARNING, kNullFont, "vtest", 43);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     zemv_errmsg_dispatch(0, SEV_FATAL, 0x3477F0, "pval", 290);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
-    EXPECT_EQ(shown.text(),
-              "[error] ERROR: Failed to allocate heap memory\n"
-              "Category: Correctly requested operation failed (Failed to allocate memory)\n"
-              "Function: zemv_win_create \n"
-              "File:     vtest line: 42\n\n"
-              "[warning] WARNING: NULL Font handle\n"
-              "Category: Invalid argument (NULL handle)\n"
-              "Function: zemv_win_create \n"
-              "File:     vtest line: 43\n\n"
-              "[fatal] FATAL ERROR: MSG 0x003477f0 [CAT 3/4 STD 30704 ]\n"
-              "Category: ZEM release 3 assert (Signaled assert4)\n"
-              "Function: zemv_win_create \n"
-              "File:     pval line: 290\n\n");
+    EXPECT_EQ(task.ends(), 1);
+    EXPECT_TRUE(
+        in_order(shown.text(), {"ERROR: Failed to allocate heap memory\n"
+                                "Category: Correctly requested operation failed (Failed to allocate memory)\n"
+                                "Function: zemv_win_create \n"
+                                "File:     vtest line: 42\n",
+                                "WARNING: NULL Font handle\n"
+                                "Category: Invalid argument (NULL handle)\n"
+                                "Function: zemv_win_create \n"
+                                "File:     vtest line: 43\n",
+                                "FATAL ERROR: MSG 0x003477f0 [CAT 3/4 STD 30704 ]\n"
+                                "Category: ZEM release 3 assert (Signaled assert4)\n"
+                                "Function: zemv_win_create \n"
+                                "File:     pval line: 290\n"}))
+        << shown.text();
     zemv_errfrm_unmark_API();
   });
 }
@@ -113,40 +128,33 @@ TEST(DefaultHandlerThreadTest, ApplicationHookComesFirstAndItsOwnFailuresReachTh
 TEST(DefaultHandlerThreadTest, LastChanceEndsTheApplicationOnFatalAndDropsTheRest) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     ZEM_ERRMSG warning;
     errmsg_build(&warning, 0, SEV_WARNING, kBadValue, "vtest", 1, nullptr);
     EXPECT_TRUE(errmsg_last_chance_handler(&warning, 0));
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     ZEM_ERRMSG fatal;
     errmsg_build(&fatal, 0, SEV_FATAL, kBadValue, "vtest", 1, nullptr);
     EXPECT_TRUE(errmsg_last_chance_handler(&fatal, 0));
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
-    EXPECT_EQ(shown.text(), "[fatal] FATAL ERROR within last chance error handler\nexiting application\n");
+    EXPECT_EQ(task.ends(), 1);
+    EXPECT_EQ(count_of(shown.text(), "FATAL ERROR within last chance error handler\nexiting application"), 1u)
+        << shown.text();
+    EXPECT_EQ(count_of(shown.text(), "Bad value"), 0u);  // neither message itself is shown
   });
 }
-
-// Repaints: the stand-in for the window system says whether an update handler runs.
-class Repaint {
- public:
-  Repaint() { interim_set_update_in_progress(TRUE); }
-  ~Repaint() { interim_set_update_in_progress(FALSE); }
-};
 
 TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFirst) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    // No task object: the end of the application would deliver E_DESTROY, whose flush of the
+    // deferred messages would mix into the order that this test watches.
     Shown shown;
     {
       Repaint repaint;
       for (int line = 1; line <= 3; ++line) zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", line);
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed);
       zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 4);  // no room: fatal at once
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
-      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);  // never deferred
-      EXPECT_EQ(interim_app_destroy_calls(), destroyed + 2);
+      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);     // never deferred
     }
     errmsg_flush_deferred();
     const std::string text = shown.text();
@@ -160,15 +168,15 @@ TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFi
     EXPECT_LT(fifth, first);
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
-    EXPECT_EQ(count_of(text, "[warning] WARNING: Bad value"), 3u);
-    EXPECT_EQ(count_of(text, "[fatal] FATAL ERROR: Bad value"), 1u);
+    EXPECT_EQ(count_of(text, "WARNING: Bad value"), 3u);
+    EXPECT_EQ(count_of(text, "FATAL ERROR: Bad value"), 1u);
   });
 }
 
 TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatalUntilEventsPass) {
   on_new_thread([] {
     errmsg_activate();
-    const int destroyed = interim_app_destroy_calls();
+    TaskObject task;
     Shown shown;
     auto repaint_warning = [] {
       Repaint repaint;
@@ -177,15 +185,15 @@ TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatalUntilE
     for (int i = 0; i < 3; ++i) repaint_warning();  // budget 300
     errmsg_flush_deferred();                        // 299: three shown
     repaint_warning();                              // queued, 399
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed);
+    EXPECT_EQ(task.ends(), 0);
     errmsg_flush_deferred();  // 398
     repaint_warning();        // refused: fatal
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     for (int i = 0; i < 99; ++i) errmsg_flush_deferred();  // 299
     repaint_warning();
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 1);
+    EXPECT_EQ(task.ends(), 1);
     errmsg_flush_deferred();
-    EXPECT_EQ(count_of(shown.text(), "[warning]"), 5u);
+    EXPECT_EQ(count_of(shown.text(), "WARNING: Bad value"), 5u);
   });
 }
 
@@ -197,7 +205,7 @@ TEST(DefaultHandlerThreadTest, NoDeferAttributeShowsRepaintMessagesAtOnce) {
     {
       Repaint repaint;
       zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 1);
-      EXPECT_NE(shown.text().find("[warning] WARNING: Bad value"), std::string::npos);
+      EXPECT_NE(shown.text().find("WARNING: Bad value"), std::string::npos);
     }
     zemk_vobj_set_attr(nullptr, ATTR_ERRMSG_NO_DEFER, 0);
   });
@@ -219,8 +227,7 @@ TEST(DefaultHandlerThreadTest, DeferredMessageKeepsItsTextsAfterTheCallerLetsGo)
       std::strcpy(caller_unit, "vgone");
     }
     errmsg_flush_deferred();
-    EXPECT_NE(shown.text().find("[error] ERROR: palette lost\n"), std::string::npos) << shown.text();
-    EXPECT_NE(shown.text().find("[warning] WARNING: palette lost\n"), std::string::npos) << shown.text();
+    EXPECT_TRUE(in_order(shown.text(), {"ERROR: palette lost\n", "WARNING: palette lost\n"})) << shown.text();
     EXPECT_EQ(count_of(shown.text(), "File:     vpalet line: "), 2u) << shown.text();
   });
 }
@@ -236,10 +243,10 @@ TEST(DefaultHandlerThreadTest, DeferredErrorCountsAgainWhenShown) {
       for (int i = 0; i < 3; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vpaint", i);  // 7
     }
     errmsg_flush_deferred();  // 10
-    const std::vector<uint32_t> before = watch.recorder.ids();
+    const std::vector<uint32_t> before = watch.ids();
     EXPECT_EQ(std::count(before.begin(), before.end(), kTooManyErrors), 0);
     zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 99);  // 11
-    const std::vector<uint32_t> after = watch.recorder.ids();
+    const std::vector<uint32_t> after = watch.ids();
     EXPECT_EQ(after.size(), before.size() + 2);
     EXPECT_EQ(after.back(), kTooManyErrors);
   });

@@ -26,15 +26,15 @@ TEST_F(ErrmsgTest, SeverityZeroAndRecordOnlyIdsAreKeptButNotShown) {
   EXPECT_EQ(zemv_errmsg_get_last_msg(), 0x1250001u);
   zemv_errmsg_dispatch(0, SEV_ERROR, 0x400001, kUnitName, 6);
   EXPECT_EQ(zemv_errmsg_get_last_msg(), 0x400001u);
-  EXPECT_TRUE(frame.recorder.seen.empty());
+  EXPECT_TRUE(frame.seen.empty());
 }
 
 TEST_F(ErrmsgTest, HandlerSeesWhatWasReported) {
   RecordingFrame frame;
   int window = 0;
   zemv_errmsg_dispatch(reinterpret_cast<intptr_t>(&window), SEV_ERROR, kNullWindow, kUnitName, 4711);
-  ASSERT_EQ(frame.recorder.seen.size(), 1u);
-  const test::Seen& seen = frame.recorder.seen[0];
+  ASSERT_EQ(frame.seen.size(), 1u);
+  const test::Seen& seen = frame.seen[0];
   EXPECT_EQ(seen.id, kNullWindow);
   EXPECT_EQ(seen.severity, SEV_ERROR);
   EXPECT_EQ(seen.unit, kUnitName);
@@ -48,13 +48,13 @@ TEST(ErrmsgThreadTest, BeforeActivationEveryReportIsFatal) {
     {
       RecordingFrame frame;
       warn(kBadValue);
-      ASSERT_EQ(frame.recorder.seen.size(), 1u);
-      EXPECT_EQ(frame.recorder.seen[0].severity, SEV_FATAL);
+      ASSERT_EQ(frame.seen.size(), 1u);
+      EXPECT_EQ(frame.seen[0].severity, SEV_FATAL);
     }
     errmsg_activate();
     RecordingFrame frame;
     warn(kBadValue);
-    EXPECT_EQ(frame.recorder.seen.at(0).severity, SEV_WARNING);
+    EXPECT_EQ(frame.seen.at(0).severity, SEV_WARNING);
   });
 }
 
@@ -69,11 +69,11 @@ TEST_F(ErrmsgTest, HandlerThatTakesAMessageHidesItFromLowerAndOuterHandlers) {
   warn(kBadValue);
   EXPECT_EQ(passing.ids(), std::vector<uint32_t>{kBadValue});
   EXPECT_EQ(below.ids(), std::vector<uint32_t>{kBadValue});
-  EXPECT_TRUE(outer.recorder.seen.empty());
+  EXPECT_TRUE(outer.seen.empty());
   zemv_errmsg_pop_handler(Recorder::handle);
   zemv_errfrm_destroy(&frame);
   warn(kBadSize);
-  EXPECT_EQ(outer.recorder.ids(), std::vector<uint32_t>{kBadSize});
+  EXPECT_EQ(outer.ids(), std::vector<uint32_t>{kBadSize});
 }
 
 // Handlers that note their order of calls; each passes the message on.
@@ -110,7 +110,7 @@ TEST_F(ErrmsgTest, FourthHandlerGoesToTheHeapAndPoppingOneDropsThoseAboveIt) {
     zemv_errmsg_pop_handler(note<1>);
     zemv_errfrm_destroy(&frame);
   }
-  EXPECT_EQ(outer.recorder.ids(), (std::vector<uint32_t>{kBadValue, kBadValue, kBadValue}));
+  EXPECT_EQ(outer.ids(), (std::vector<uint32_t>{kBadValue, kBadValue, kBadValue}));
 }
 
 TEST_F(ErrmsgTest, PoppingAHandlerOfAnOuterFrameIsReportedAndChangesNothing) {
@@ -119,9 +119,9 @@ TEST_F(ErrmsgTest, PoppingAHandlerOfAnOuterFrameIsReportedAndChangesNothing) {
   zemv_errfrm_init(&frame, 0, TRUE);
   zemv_errmsg_pop_handler(Recorder::handle);
   zemv_errfrm_destroy(&frame);
-  EXPECT_EQ(outer.recorder.ids(), std::vector<uint32_t>{kPopMissingHandler});
+  EXPECT_EQ(outer.ids(), std::vector<uint32_t>{kPopMissingHandler});
   warn(kBadValue);  // the outer handler is still there
-  EXPECT_EQ(outer.recorder.seen.size(), 2u);
+  EXPECT_EQ(outer.seen.size(), 2u);
 }
 
 TEST_F(ErrmsgTest, MarksOfAllFramesFormTheChainInnermostFirst) {
@@ -132,12 +132,12 @@ TEST_F(ErrmsgTest, MarksOfAllFramesFormTheChainInnermostFirst) {
   zemv_errfrm_init(&inner, 0, TRUE);
   zemv_errfrm_mark_API("zemv_c");
   warn(kBadValue);
-  EXPECT_EQ(outer.recorder.seen.at(0).api, "zemv_c zemv_b zemv_a ");
+  EXPECT_EQ(outer.seen.at(0).api, "zemv_c zemv_b zemv_a ");
   zemv_errfrm_unmark_API();
   zemv_errfrm_destroy(&inner);
   zemv_errfrm_unmark_API();
   zemv_errfrm_unmark_API();
-  EXPECT_EQ(outer.recorder.seen.size(), 1u);  // balanced: nothing reported
+  EXPECT_EQ(outer.seen.size(), 1u);  // balanced: nothing reported
 }
 
 TEST_F(ErrmsgTest, ChainStopsAtSixtyThreeCharactersButLetsShorterOuterMarksIn) {
@@ -153,7 +153,7 @@ TEST_F(ErrmsgTest, ChainStopsAtSixtyThreeCharactersButLetsShorterOuterMarksIn) {
   zemv_errfrm_mark_API(inner_name.c_str());
   warn(kBadValue);
   // 21 characters and 43 more do not fit: the middle frame's mark is skipped, "short" fits.
-  EXPECT_EQ(outer.recorder.seen.at(0).api, inner_name + " short ");
+  EXPECT_EQ(outer.seen.at(0).api, inner_name + " short ");
   zemv_errfrm_unmark_API();
   zemv_errfrm_destroy(&inner);
   zemv_errfrm_unmark_API();
@@ -167,10 +167,10 @@ TEST_F(ErrmsgTest, MarkMisuseIsReported) {
   zemv_errfrm_init(&frame, 0, TRUE);
   for (const char* name : {"a", "b", "c", "d", "e"}) zemv_errfrm_mark_API(name);
   warn(kBadValue);
-  EXPECT_EQ(outer.recorder.seen.at(1).api, "d c b a ");  // the fifth was refused
+  EXPECT_EQ(outer.seen.at(1).api, "d c b a ");  // the fifth was refused
   for (int i = 0; i < 5; ++i) zemv_errfrm_unmark_API();
   zemv_errfrm_destroy(&frame);
-  EXPECT_EQ(outer.recorder.ids(), (std::vector<uint32_t>{kNoRoomForMark, kBadValue, kMarksOutOfSync}));
+  EXPECT_EQ(outer.ids(), (std::vector<uint32_t>{kNoRoomForMark, kBadValue, kMarksOutOfSync}));
 }
 
 TEST_F(ErrmsgTest, ClosingAFrameThatHoldsAMarkOrHandlerIsReportedOutsideIt) {
@@ -181,7 +181,7 @@ TEST_F(ErrmsgTest, ClosingAFrameThatHoldsAMarkOrHandlerIsReportedOutsideIt) {
   zemv_errfrm_mark_API("zemv_left");
   zemv_errmsg_push_handler(Recorder::handle, reinterpret_cast<intptr_t>(&left_behind));
   zemv_errfrm_destroy(&frame);
-  EXPECT_EQ(outer.recorder.ids(), (std::vector<uint32_t>{kFramesLeftMark, kFramesLeftHandlers}));
+  EXPECT_EQ(outer.ids(), (std::vector<uint32_t>{kFramesLeftMark, kFramesLeftHandlers}));
   EXPECT_TRUE(left_behind.seen.empty());  // the frame was gone before the reports
 }
 
@@ -205,14 +205,14 @@ TEST_F(ErrmsgTest, ReportFromInsideAHandlerReachesOnlyTheHandlersBelowIt) {
   EXPECT_TRUE(calls.empty());
   zemv_errmsg_pop_handler(Recorder::handle);
   zemv_errfrm_destroy(&frame);
-  EXPECT_TRUE(outer.recorder.seen.empty());
+  EXPECT_TRUE(outer.seen.empty());
 }
 
 TEST(ErrmsgThreadTest, TenthErrorIsFollowedByTooManyErrors) {
   test::on_new_thread([] {
     errmsg_activate();
     RecordingFrame frame(FALSE);  // sees each message and lets the default handler count it
-    const int destroyed = interim_app_destroy_calls();
+    test::TaskObject task;
     ::testing::internal::CaptureStderr();
     for (int i = 1; i <= 11; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 100 + i);
     const std::string shown = ::testing::internal::GetCapturedStderr();
@@ -220,12 +220,12 @@ TEST(ErrmsgThreadTest, TenthErrorIsFollowedByTooManyErrors) {
     expected.push_back(kTooManyErrors);
     expected.push_back(kBadValue);
     expected.push_back(kTooManyErrors);
-    EXPECT_EQ(frame.recorder.ids(), expected);
-    const test::Seen& fatal = frame.recorder.seen.at(10);
+    EXPECT_EQ(frame.ids(), expected);
+    const test::Seen& fatal = frame.seen.at(10);
     EXPECT_EQ(fatal.severity, SEV_FATAL);
     EXPECT_EQ(fatal.unit, "vcount");
     EXPECT_EQ(fatal.line, 110);
-    EXPECT_EQ(interim_app_destroy_calls(), destroyed + 2);
+    EXPECT_EQ(task.ends(), 2);
     EXPECT_NE(shown.find("FATAL ERROR: Too many errors encountered"), std::string::npos);
   });
 }
@@ -314,8 +314,8 @@ TEST(ErrmsgMemoryTest, ReportsStillArriveWhenNoMemoryCanBeHad) {
     EXPECT_EQ(calls, (std::vector<int>{3, 2, 1}));
     zemv_errmsg_pop_handler(note<1>);
     zemv_errfrm_destroy(&frame);
-    EXPECT_EQ(outer.recorder.ids(), std::vector<uint32_t>{kNoHeapMemory});
-    EXPECT_EQ(outer.recorder.seen[0].text, "Failed to allocate heap memory");
+    EXPECT_EQ(outer.ids(), std::vector<uint32_t>{kNoHeapMemory});
+    EXPECT_EQ(outer.seen[0].text, "Failed to allocate heap memory");
   });
 }
 

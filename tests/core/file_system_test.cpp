@@ -9,26 +9,19 @@
 
 #include "core/base/report.h"
 #include "core/files/file_system.h"
-#include "core/report_probe.h"
 #include "platform/temp_tree.h"
+#include "tests/support/reports.h"
+#include "tests/support/string_lists.h"
 #include "zem/fsys.h"
 #include "zem/slist.h"
 
 namespace {
 
-using zem::test::ReportProbe;
+using zem::test::Reports;
 using zem::test::SeenReport;
+using zem::test::taken_texts;
 using zem::test::TempTree;
 using Strings = std::vector<std::string>;
-
-Strings texts(SLIST* list) {
-  Strings all;
-  for (SLIST_ELT* e = zemv_slist_get_first(list); e; e = zemv_slist_get_next(list, e)) {
-    all.push_back(zemv_slist_get(list, e, nullptr));
-  }
-  zemv_slist_destroy(list);
-  return all;
-}
 
 std::string cwd() {
   DIRECTORY dir;
@@ -61,27 +54,27 @@ class FileSystem : public testing::Test {
 };
 
 TEST_F(FileSystem, FilesAreListedByTypeAndPatternSortedWithoutCase) {
-  EXPECT_EQ(texts(zemk_fsys_list_files("TXT", "*", FALSE)), (Strings{"a.txt", "B.Txt"}));
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files("TXT", "*", FALSE)), (Strings{"a.txt", "B.Txt"}));
   // The type runs from the first dot to the end.
-  EXPECT_EQ(texts(zemk_fsys_list_files("bak", nullptr, FALSE)), Strings{});
-  EXPECT_EQ(texts(zemk_fsys_list_files("dat", "", FALSE)), (Strings{"Alpha.dat"}));
-  EXPECT_EQ(texts(zemk_fsys_list_files("", "a*", TRUE)), (Strings{"a.txt", "Alpha.dat", "apple"}));
-  EXPECT_EQ(texts(zemk_fsys_list_files("", "", FALSE)),
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files("bak", nullptr, FALSE)), Strings{});
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files("dat", "", FALSE)), (Strings{"Alpha.dat"}));
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files("", "a*", TRUE)), (Strings{"a.txt", "Alpha.dat", "apple"}));
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files("", "", FALSE)),
             (Strings{"a.txt", "Alpha.dat", "B.Txt", "c.txt.bak"}));
 }
 
 TEST_F(FileSystem, TheMarkerTypeListsDirectoriesThenDrives) {
-  const Strings listed = texts(zemk_fsys_list_files(DIR_TYPE_MARKER, nullptr, TRUE));
+  const Strings listed = taken_texts(zemk_fsys_list_files(DIR_TYPE_MARKER, nullptr, TRUE));
   const Strings expected{".", "..", "apple", "zeta", "C:"};
   EXPECT_EQ(listed, expected);
   EXPECT_EQ(cwd(), tree.pm());
-  EXPECT_EQ(texts(zemk_fsys_list_files(DIR_TYPE_MARKER, "*", FALSE)), Strings{});
+  EXPECT_EQ(taken_texts(zemk_fsys_list_files(DIR_TYPE_MARKER, "*", FALSE)), Strings{});
 }
 
 TEST_F(FileSystem, ATypeOfSixCharactersIsTooBig) {
-  ReportProbe probe;
+  Reports probe;
   EXPECT_EQ(zemk_fsys_list_files("abcdef", "*", FALSE), nullptr);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kSizeTooBig, SEV_ERROR, "kfsys", 208}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kSizeTooBig, SEV_ERROR, "kfsys", 208}}));
 }
 
 TEST_F(FileSystem, AttributesComeFromTheFileItself) {
@@ -114,11 +107,11 @@ TEST_F(FileSystem, ShortTextsKeepFourCharactersAndOtherAttributesAreRefused) {
   EXPECT_TRUE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_CREATOR, "xy"));
   EXPECT_STREQ(reinterpret_cast<const char*>(zemv_fsys_get_file_attr(&spec, FILE_ATTR_CREATOR)), "xy");
   EXPECT_FALSE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_TYPE, nullptr));
-  ReportProbe probe;
+  Reports probe;
   EXPECT_FALSE(zemv_fsys_set_file_attr(&spec, FILE_ATTR_NAME, "n"));
   EXPECT_EQ(zemv_fsys_get_file_attr(&spec, 99), -1);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kInvalidAttribute, SEV_WARNING, "vfsys", 134},
-                                                   {zem::kInvalidAttribute, SEV_WARNING, "vfsys", 170}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kInvalidAttribute, SEV_WARNING, "vfsys", 134},
+                                                      {zem::kInvalidAttribute, SEV_WARNING, "vfsys", 170}}));
 }
 
 TEST_F(FileSystem, APathThatWouldNotFitIsRefused) {
@@ -164,15 +157,15 @@ TEST_F(FileSystem, ChangingDirectoryCutsATrailingBackslashAndFindsNamesWhateverT
 }
 
 TEST_F(FileSystem, SavedDirectoriesComeBackAndRestoringNothingOnlyWarns) {
-  ReportProbe probe;
+  Reports probe;
   zemk_fsys_restore_dir();
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kWrongState, SEV_WARNING, "kfsys", 342}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kWrongState, SEV_WARNING, "kfsys", 342}}));
   EXPECT_EQ(cwd(), tree.pm());
   zemk_fsys_save_dir();
   set_dir(tree.pm("apple"));
   zemk_fsys_restore_dir();
   EXPECT_EQ(cwd(), tree.pm());
-  EXPECT_EQ(probe.seen().size(), 1u);
+  EXPECT_EQ(probe.count(), 1u);
 }
 
 TEST_F(FileSystem, RemovingAFileLeavesTheCurrentDirectory) {
@@ -181,12 +174,12 @@ TEST_F(FileSystem, RemovingAFileLeavesTheCurrentDirectory) {
   EXPECT_EQ(zemv_fsys_rem_file(&spec), 0);
   EXPECT_FALSE(zemk_fsys_file_exists(tree.pm("apple\\inner.txt").c_str()));
   EXPECT_EQ(cwd(), tree.pm("zeta"));
-  ReportProbe probe;
+  Reports probe;
   EXPECT_NE(zemv_fsys_rem_file(&spec), 0);
   FILE_SPEC nowhere = spec_of(tree.pm("nowhere"), "x");
   EXPECT_EQ(zemv_fsys_rem_file(&nowhere), 1);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kFileNotFound, SEV_ERROR, "vfsys", 72},
-                                                   {zem::kFileNotFound, SEV_ERROR, "vfsys", 57}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kFileNotFound, SEV_ERROR, "vfsys", 72},
+                                                      {zem::kFileNotFound, SEV_ERROR, "vfsys", 57}}));
   EXPECT_EQ(cwd(), tree.pm("zeta"));
 }
 
@@ -194,11 +187,11 @@ TEST_F(FileSystem, AWildcardPathExpandsToTheMatchesOfItsDirectory) {
   set_dir(tree.pm("zeta"));
   char dir[258];
   const std::string pattern = tree.host() + "/*.TXT";  // host slashes, no drive
-  EXPECT_EQ(texts(zem::fsys_expand_file_list(pattern.c_str(), dir)), (Strings{"a.txt", "B.Txt"}));
+  EXPECT_EQ(taken_texts(zem::fsys_expand_file_list(pattern.c_str(), dir)), (Strings{"a.txt", "B.Txt"}));
   EXPECT_EQ(std::string(dir), tree.pm() + "\\");
-  EXPECT_EQ(texts(zem::fsys_expand_file_list("..\\apple\\i*", dir)), (Strings{"inner.txt"}));
+  EXPECT_EQ(taken_texts(zem::fsys_expand_file_list("..\\apple\\i*", dir)), (Strings{"inner.txt"}));
   EXPECT_EQ(std::string(dir), tree.pm("apple") + "\\");
-  EXPECT_EQ(texts(zem::fsys_expand_file_list("c:*", dir)), (Strings{"z.txt"}));
+  EXPECT_EQ(taken_texts(zem::fsys_expand_file_list("c:*", dir)), (Strings{"z.txt"}));
   EXPECT_EQ(std::string(dir), tree.pm("zeta") + "\\");
   EXPECT_EQ(zem::fsys_expand_file_list((tree.pm() + "\\").c_str(), dir), nullptr);
   EXPECT_EQ(zem::fsys_expand_file_list((tree.pm("nowhere") + "\\*").c_str(), dir), nullptr);

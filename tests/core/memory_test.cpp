@@ -58,7 +58,7 @@ TEST(MemoryTest, FirstAllocationInstallsTheDefaultsAndLaterSetsAreIgnoredSilentl
     MEM_FUNCTIONS incomplete{counting_alloc, counting_free, counting_realloc, nullptr};
     zemv_mem_set_functions(&incomplete);
     EXPECT_EQ(zemv_mem_get_functions()->alloc, mem_default_alloc);
-    EXPECT_TRUE(frame.recorder.seen.empty());
+    EXPECT_TRUE(frame.seen.empty());
   });
 }
 
@@ -68,8 +68,8 @@ TEST(MemoryTest, IncompleteSetIsReportedAndInstallsNothing) {
     errmsg_activate();
     MEM_FUNCTIONS incomplete{counting_alloc, counting_free, counting_realloc, nullptr};
     zemv_mem_set_functions(&incomplete);
-    ASSERT_EQ(frame.recorder.seen.size(), 1u);
-    const test::Seen& seen = frame.recorder.seen[0];
+    ASSERT_EQ(frame.seen.size(), 1u);
+    const test::Seen& seen = frame.seen[0];
     EXPECT_EQ(seen.id, kNullObject);
     EXPECT_EQ(seen.severity, SEV_ERROR);
     EXPECT_EQ(seen.unit, "vmem");

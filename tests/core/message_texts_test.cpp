@@ -79,6 +79,13 @@ TEST_F(MessageTextsTest, FileLinesAreReadByTheirGrammar) {
   }
 }
 
+TEST_F(MessageTextsTest, TheFileIsFoundWithoutRegardToTheCaseOfItsName) {
+  const std::string lower = test::startup_file("errcodes.txt");
+  std::ofstream(lower) << "0x1250001 \"Value refused\"\n";
+  EXPECT_EQ(text(kBadValue), "Value refused");
+  std::remove(lower.c_str());
+}
+
 TEST_F(MessageTextsTest, FileTextsChangeWhatBoxesShow) {
   write_file("0x1810002 \"PROBLEM: \"\n0x1510001 \"No room left\"\n");
   test::on_new_thread([] {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/base/report.h"
-#include "core/report_probe.h"
+#include "tests/support/reports.h"
 #include "zem/rect.h"
 #include "zem/res.h"
 
 namespace {
 
-using zem::test::ReportProbe;
+using zem::test::Reports;
 using zem::test::SeenReport;
 
 bool same(const ZEM_RECT& a, const ZEM_RECT& b) {
@@ -88,10 +88,10 @@ TEST(Rect, DefinitionRepairSavesWhatItChangesAndPutsItBack) {
                     item(WC_LBOX, {0, 0, 0, 0})};
   ZEM_RECT saved[3];
   ZEM_RECT* where[4];
-  ReportProbe probe;
+  Reports probe;
   EXPECT_TRUE(zemv_rect_repair_windef(defs, saved, where, 4));
   const SeenReport repaired{zem::kBadRectFormat, SEV_WARNING, "vrect", 279};
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{repaired, repaired}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{repaired, repaired}));
   EXPECT_TRUE(same(defs[1].rect, {5, 5, 5, 50}));  // a flat push button is allowed
   EXPECT_TRUE(same(defs[2].rect, {5, 5, 6, 50}));
   EXPECT_TRUE(same(defs[3].rect, {0, 9, 40, 9}));  // so is a thin vertical scroll bar
@@ -108,10 +108,10 @@ TEST(Rect, DefinitionRepairSavesWhatItChangesAndPutsItBack) {
 TEST(Rect, DefinitionRepairWithoutRoomReportsAndStillRepairs) {
   WIN_DEF defs[] = {item(W_DOC, {0, 0, 0, 10}), item(W_NONE, {})};
   ZEM_RECT* where[1] = {&defs[0].rect};
-  ReportProbe probe;
+  Reports probe;
   EXPECT_TRUE(zemv_rect_repair_windef(defs, nullptr, where, 1));
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kBadRectFormat, SEV_ERROR, "vrect", 272},
-                                                   {zem::kBadRectFormat, SEV_WARNING, "vrect", 279}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kBadRectFormat, SEV_ERROR, "vrect", 272},
+                                                      {zem::kBadRectFormat, SEV_WARNING, "vrect", 279}}));
   EXPECT_TRUE(same(defs[0].rect, {0, 0, 1, 10}));
   EXPECT_EQ(where[0], nullptr);
   WIN_DEF fine[] = {item(W_DOC, {0, 0, 10, 10}), item(W_NONE, {})};

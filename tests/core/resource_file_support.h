@@ -1,5 +1,5 @@
 // Helpers of the resource tests: big-endian records spelled out byte by byte, a file installed as the
-// application's binary data resources and opened, and a recorder of reports.
+// application's binary data resources and opened.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/scope.h"
-#include "core/errors/errors.h"
 #include "core/resources/resource_file.h"
 #include "pm/resources.h"
+#include "tests/support/reports.h"
 
 namespace zem::test {
 
@@ -56,6 +55,28 @@ inline Bytes file_of(const std::vector<Entry>& entries, uint16_t version = 4, ui
   return file;
 }
 
+// A menu entry with no extensions: tag, mnemonic, flags, text.
+inline Bytes entry(unsigned tag, unsigned flags, const std::string& text, unsigned mnemonic = 0) {
+  return Bytes().u16(tag).u16(mnemonic).u16(flags).str(text);
+}
+
+// A version-4 definition item before its extension list.
+inline Bytes item_v4(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned font = 0,
+                     unsigned units = 0, unsigned menu_or_icon = 0) {
+  return Bytes()
+      .u16(code)
+      .u16(id)
+      .u16(10)
+      .u16(20)
+      .u16(300)
+      .u16(200)
+      .u16(menu_or_icon)
+      .u32(flags)
+      .u16(units)
+      .u16(font)
+      .str(title);
+}
+
 // Installs bytes as the binary resource file in blocks and opens it; removes it again at the end.
 class InstalledFile {
  public:
@@ -84,37 +105,6 @@ class InstalledFile {
   std::vector<uint8_t> bytes_;
   std::string info_;
   std::vector<PM_RESOURCE> table_;
-};
-
-// Takes every report made while it lives and keeps the last one.
-class Reports {
- public:
-  Reports() {
-    errmsg_activate();
-    frame_.push(record, reinterpret_cast<intptr_t>(this));
-  }
-  uint32_t id() const { return id_; }
-  int32_t severity() const { return severity_; }
-  int32_t line() const { return line_; }
-  std::string unit() const { return unit_; }
-  int count() const { return count_; }
-
- private:
-  static BOOLEAN record(ZEM_ERRMSG* msg, intptr_t data) {
-    auto* self = reinterpret_cast<Reports*>(data);
-    self->id_ = msg->id;
-    self->severity_ = msg->severity;
-    self->line_ = msg->line;
-    self->unit_ = msg->file ? msg->file : "";
-    ++self->count_;
-    return TRUE;
-  }
-  ErrorFrame frame_;
-  uint32_t id_ = 0;
-  int32_t severity_ = 0;
-  int32_t line_ = 0;
-  std::string unit_;
-  int count_ = 0;
 };
 
 }  // namespace zem::test

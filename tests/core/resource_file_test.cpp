@@ -107,9 +107,9 @@ TEST(ResourceStream, ADescriptionWithoutThreeSoundNumbersIsRefused) {
     EXPECT_EQ(resread_open(), nullptr) << '"' << info << '"';
     Reports reports;
     EXPECT_FALSE(resfile_open()) << info;
-    EXPECT_EQ(reports.id(), 0x1540001u);
-    EXPECT_EQ(reports.line(), 801);
-    EXPECT_EQ(reports.unit(), "vfrlin");
+    EXPECT_EQ(reports.last().id, 0x1540001u);
+    EXPECT_EQ(reports.last().line, 801);
+    EXPECT_EQ(reports.last().unit, "vfrlin");
     pm_resources_remove(table);
   }
 }
@@ -133,9 +133,9 @@ TEST(ResourceFile, OpensVersion4WithItsMagicAndVersion3WithAWarning) {
     InstalledFile file(file_of({}, c.version, c.magic));
     Reports reports;
     EXPECT_EQ(file.open(), c.opens) << c.version;
-    EXPECT_EQ(reports.id(), c.report) << c.version;
-    EXPECT_EQ(reports.line(), c.line) << c.version;
-    EXPECT_EQ(reports.severity(), c.severity) << c.version;
+    EXPECT_EQ(reports.last().id, c.report) << c.version;
+    EXPECT_EQ(reports.last().line, c.line) << c.version;
+    EXPECT_EQ(reports.last().severity, c.severity) << c.version;
     EXPECT_EQ(resfile_get_stream() != nullptr, c.opens);
   }
 }
@@ -146,8 +146,8 @@ TEST(ResourceFile, AHeaderCutShortIsRefused) {
   InstalledFile file(header);
   Reports reports;
   EXPECT_FALSE(file.open());
-  EXPECT_EQ(reports.id(), 0x1510001u);
-  EXPECT_EQ(reports.line(), 807);
+  EXPECT_EQ(reports.last().id, 0x1510001u);
+  EXPECT_EQ(reports.last().line, 807);
   EXPECT_EQ(resfile_get_stream(), nullptr);
 }
 
@@ -247,9 +247,9 @@ TEST(ResourceFile, ALayoutReadsItsStepsAndReportsABrokenOne) {
   EXPECT_EQ(record.c, 0x7F);
   EXPECT_STREQ(record.text, "kept");
   zemv_mem_free(record.text);
-  EXPECT_EQ(reports.id(), 0x1570001u);
-  EXPECT_EQ(reports.severity(), 3);
-  EXPECT_EQ(reports.line(), 430);
+  EXPECT_EQ(reports.last().id, 0x1570001u);
+  EXPECT_EQ(reports.last().severity, 3);
+  EXPECT_EQ(reports.last().line, 430);
   // Nothing more is there: the same layout falls short.
   record = Record{};
   EXPECT_FALSE(resfile_read_record(resfile_get_stream(), &record, layout));

@@ -16,31 +16,11 @@ namespace {
 
 using test::Bytes;
 using test::Entry;
+using test::entry;
 using test::file_of;
 using test::InstalledFile;
+using test::item_v4;
 using test::Reports;
-
-// A menu entry with no extensions: tag, mnemonic, flags, text.
-Bytes entry(unsigned tag, unsigned flags, const std::string& text, unsigned mnemonic = 0) {
-  return Bytes().u16(tag).u16(mnemonic).u16(flags).str(text);
-}
-
-// A version-4 definition item before its extension list.
-Bytes item_v4(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned font = 0,
-              unsigned units = 0, unsigned menu_or_icon = 0) {
-  return Bytes()
-      .u16(code)
-      .u16(id)
-      .u16(10)
-      .u16(20)
-      .u16(300)
-      .u16(200)
-      .u16(menu_or_icon)
-      .u32(flags)
-      .u16(units)
-      .u16(font)
-      .str(title);
-}
 
 // A version-3 definition item before its extension list.
 Bytes item_v3(unsigned code, unsigned id, unsigned flags, const std::string& title, unsigned units = 0) {
@@ -129,11 +109,11 @@ TEST(MenuResource, AMissingMenuIsReported) {
   ASSERT_TRUE(file.open());
   Reports reports;
   EXPECT_EQ(zemv_res_get_menu(2), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1149);
-  EXPECT_EQ(reports.unit(), "vfrlin");
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1149);
+  EXPECT_EQ(reports.last().unit, "vfrlin");
   EXPECT_EQ(zemv_res_get_menu_data(2, 10, 1), nullptr);
-  EXPECT_EQ(reports.line(), 1064);
+  EXPECT_EQ(reports.last().line, 1064);
 }
 
 TEST(MenuResource, AMenuCutShortAnywhereGivesNullAndNoReport) {
@@ -275,8 +255,8 @@ TEST_F(WindowResource, EveryKindOfItemIsFilledFromItsRecord) {
 
   // The missing font 9 leaves the edit with the default font, after its report.
   EXPECT_EQ(def[4].u.te.font, nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1758);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1758);
 
   EXPECT_EQ(def[5].wtype, WC_ICON);
   EXPECT_EQ(def[5].u.ctl.icon_id, 33);
@@ -306,10 +286,10 @@ TEST_F(WindowResource, AMissingDefinitionIsReported) {
   ASSERT_TRUE(file.open());
   Reports reports;
   EXPECT_EQ(zemv_res_get_dlg_def(1), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1256);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1256);
   EXPECT_EQ(zemv_res_get_dlg_data(1, 0, 1), nullptr);
-  EXPECT_EQ(reports.line(), 1170);
+  EXPECT_EQ(reports.last().line, 1170);
 }
 
 TEST(DefinitionResource, AnUnknownItemCodeEndsTheDefinition) {
@@ -354,6 +334,7 @@ TEST(DefinitionResource, ValuesOutsideTheFormatAreRefused) {
   };
   for (const Case& c : {Case{units, 4}, Case{family, 3}, Case{count, 4}}) {
     InstalledFile file(file_of({{5, 1, c.data}}, c.version));
+    Reports reports;  // takes the warning that a version-3 file gets
     ASSERT_TRUE(file.open());
     EXPECT_EQ(zemv_res_get_win_def(1), nullptr);
   }
@@ -381,7 +362,9 @@ TEST(DefinitionResource, AVersion3DialogNamesTheFontOfItsTextEditInline) {
                            .u16(4)
                            .str("check");
   InstalledFile file(file_of({{1, 2, dialog}}, 3, 0));
+  Reports reports;
   ASSERT_TRUE(file.open());
+  EXPECT_EQ(reports.reports(), (std::vector<test::SeenReport>{{0x577919, SEV_WARNING, "vfrlin", 819}}));
   WIN_DEF* def = zemv_res_get_dlg_def(2);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def[0].wtype, WD_MODAL);
@@ -466,7 +449,7 @@ TEST(FontResource, AFontTakesItsDescriptorLast) {
   zemv_font_destroy(font);
   Reports reports;
   EXPECT_EQ(zemv_res_get_font(9), nullptr);
-  EXPECT_EQ(reports.line(), 1758);
+  EXPECT_EQ(reports.last().line, 1758);
 }
 
 TEST(FontResource, TheFontListHoldsTheFontsWithADescriptor) {
@@ -514,8 +497,8 @@ TEST(ImageResource, TheStoredBytesAreReadAndNoMore) {
   EXPECT_EQ(zemv_res_get_image_data(3, 9), nullptr);
   Reports reports;
   EXPECT_EQ(zemv_res_get_image(5), nullptr);
-  EXPECT_EQ(reports.id(), 0x1530003u);
-  EXPECT_EQ(reports.line(), 1484);
+  EXPECT_EQ(reports.last().id, 0x1530003u);
+  EXPECT_EQ(reports.last().line, 1484);
 }
 
 TEST(StringResource, AStringIsCopiedIntoTheCallersBuffer) {
@@ -543,9 +526,9 @@ TEST(FreeResources, ATextEditFontThatIsNoFontIsReportedAndTheRestFreed) {
   def[1].u.te.font = reinterpret_cast<ZEM_FONT*>(not_a_font);
   Reports reports;
   zemv_res_free_win_def(def.release());
-  EXPECT_EQ(reports.id(), 0x1220003u);
-  EXPECT_EQ(reports.line(), 126);
-  EXPECT_EQ(reports.unit(), "vres");
+  EXPECT_EQ(reports.last().id, 0x1220003u);
+  EXPECT_EQ(reports.last().line, 126);
+  EXPECT_EQ(reports.last().unit, "vres");
 }
 
 TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
@@ -559,7 +542,7 @@ TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
   menu[2].tag = 3;
   menu[2].text = literal;
   Owned<WIN_DEF> def = allocate_zeroed<WIN_DEF>(3);
-  def[0].wtype = W_NO_BORDER;
+  def[0].wtype = W_DBL;
   def[0].title = copy_string("window");
   def[0].u.win.menu_p = menu.release();
   def[2].wtype = WC_PUSHBUTTON;
@@ -568,6 +551,16 @@ TEST(FreeResources, NothingBehindTheTerminatorIsTouched) {
   zemv_res_free_menu_tree(nullptr);
   zemv_res_free_win_def(nullptr);
   EXPECT_STREQ(literal, "not ours");
+}
+
+TEST(FreeResources, TheMenuOfAWindowWithoutBorderStaysItsOwners) {
+  static MENU_ITEM own_menu[] = {{1, nullptr, 0, MENU_ITEM_ENABLED, nullptr, 0, 0}, {}};
+  Owned<WIN_DEF> def = allocate_zeroed<WIN_DEF>(2);
+  def[0].wtype = W_NO_BORDER;
+  def[0].u.win.menu_p = own_menu;  // freeing it would abort: it is no allocation
+  zemv_res_free_win_def(def.release());
+  EXPECT_EQ(own_menu[0].tag, 1);
+  EXPECT_EQ(own_menu[0].state, MENU_ITEM_ENABLED);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/streams/streams.h"
@@ -75,6 +77,28 @@ TEST(Streams, BothKindsReadTheSameLines) {
   test::BytesIn bytes(text);
   EXPECT_EQ(lines_of(file.get(), 100), want);
   EXPECT_EQ(lines_of(bytes.get(), 100), want);
+}
+
+// Gives the bytes of its text one call at a time, then fails.
+int16_t failing_after_text(ZEM_IOSTR* s, uint16_t n, uint8_t* buf) {
+  auto* left = static_cast<std::string*>(zemv_iostr_get_context(s));
+  if (left->empty()) return -1;
+  const uint16_t count = std::min<uint16_t>(n, static_cast<uint16_t>(left->size()));
+  std::memcpy(buf, left->data(), count);
+  left->erase(0, count);
+  return static_cast<int16_t>(count);
+}
+
+TEST(Streams, AFailedBlockReadEndsTheLineWithMinusOne) {
+  std::string left = "ok\ncut";
+  ZEM_IOSTR* s = zemv_iostr_create_read(&left, failing_after_text, nullptr);
+  ASSERT_NE(s, nullptr);
+  char buf[16];
+  EXPECT_EQ(s->read_line(s, sizeof buf, buf), 2);
+  EXPECT_STREQ(buf, "ok");
+  EXPECT_EQ(s->read_line(s, sizeof buf, buf), -1);  // "cut" and then the failure
+  EXPECT_EQ(s->read_line(s, sizeof buf, buf), -1);
+  zemv_iostr_destroy(s);
 }
 
 TEST(Streams, ALineLongerThanTheBufferComesInTerminatedPieces) {

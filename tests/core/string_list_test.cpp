@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "core/base/report.h"
-#include "core/report_probe.h"
+#include "tests/support/reports.h"
+#include "tests/support/string_lists.h"
 #include "zem/slist.h"
 
 namespace {
 
-using zem::test::ReportProbe;
+using zem::test::Reports;
 using zem::test::SeenReport;
+using zem::test::texts;
 
 struct Item {
   std::string text;
@@ -28,12 +30,6 @@ std::vector<Item> items(SLIST* list) {
     const char* text = zemv_slist_get(list, e, &refcon);
     all.push_back({text, refcon});
   }
-  return all;
-}
-
-std::vector<std::string> texts(SLIST* list) {
-  std::vector<std::string> all;
-  for (const Item& i : items(list)) all.push_back(i.text);
   return all;
 }
 
@@ -106,7 +102,7 @@ TEST(StringList, ATextBeginningWith0xFFIsAnOrdinaryString) {
 }
 
 TEST(StringList, BadArgumentsAreReportedAndChangeNothing) {
-  ReportProbe probe;
+  Reports probe;
   SLIST* list = list_of({"x"});
   SLIST* other = list_of({"y"});
   const char* self = reinterpret_cast<const char*>(list);
@@ -117,7 +113,7 @@ TEST(StringList, BadArgumentsAreReportedAndChangeNothing) {
   EXPECT_FALSE(zemv_slist_add_sorted(list, nullptr, 0, FALSE, FALSE));
   EXPECT_FALSE(zemv_slist_add_sorted(list, reinterpret_cast<const char*>(other), 0, FALSE, FALSE));
   EXPECT_FALSE(zemv_slist_rem(list, zemv_slist_get_first(other)));
-  EXPECT_EQ(probe.seen(),
+  EXPECT_EQ(probe.reports(),
             (std::vector<SeenReport>{bad_value(162), bad_value(162), bad_value(162), bad_value(99),
                                      bad_value(232), bad_value(232), bad_value(629)}));
   EXPECT_EQ(texts(list), (Strings{"x"}));
@@ -127,11 +123,11 @@ TEST(StringList, BadArgumentsAreReportedAndChangeNothing) {
 }
 
 TEST(StringList, AnUnknownElementIsReportedAndTheItemGoesToTheEnd) {
-  ReportProbe probe;
+  Reports probe;
   SLIST* list = list_of({"a", "b"});
   SLIST* other = list_of({"o"});
   EXPECT_TRUE(zemv_slist_add_at_elt(list, zemv_slist_get_first(other), "c", 0));
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{bad_value(118)}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{bad_value(118)}));
   EXPECT_TRUE(zemv_slist_add_at_elt(list, zemv_slist_get_first(list), "a2", 0));
   EXPECT_EQ(texts(list), (Strings{"a", "a2", "b", "c"}));
   zemv_slist_destroy(list);

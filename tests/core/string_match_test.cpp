@@ -12,6 +12,8 @@ struct MatchCase {
   BOOLEAN expected;
 };
 
+// The matcher itself is tested with its own cases; here only what the portable call adds: empty and
+// NULL texts, and the case flag passed on.
 TEST(StringMatch, EmptyAndNullMatchOnlyEachOther) {
   const MatchCase cases[] = {
       {"", "", TRUE, TRUE},
@@ -22,8 +24,6 @@ TEST(StringMatch, EmptyAndNullMatchOnlyEachOther) {
       {nullptr, "a", FALSE, FALSE},
       {"NOTES.TXT", "*.txt", FALSE, TRUE},
       {"NOTES.TXT", "*.txt", TRUE, FALSE},
-      {"a*", "a\\*", TRUE, TRUE},
-      {"ab", "a\\*", TRUE, FALSE},
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(zemv_str_match(c.string, c.pattern, c.case_sensitive), c.expected)

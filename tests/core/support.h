@@ -1,4 +1,4 @@
-// What the tests of core services share: a recorder of reports, fresh threads, and the start-up
+// What the tests of core services share: the recorder of reports, fresh threads, and the start-up
 // directory in which the trace and the message texts live.
 #pragma once
 
@@ -17,65 +17,63 @@
 #include "core/files/startup_dir.h"
 #include "core/statics/statics.h"
 #include "pm/sync.h"
+#include "tests/support/reports.h"
+#include "window/attributes/attributes.h"
+#include "window/events/delivery.h"
+#include "window/records/window_record.h"
 #include "zem/errmsg.h"
 #include "zem/fsys.h"
-
-// Controls of the stand-ins for the window system (the application's end, the repaint state).
-int interim_app_destroy_calls();
-void interim_set_update_in_progress(BOOLEAN on);
+#include "zem/mem.h"
+#include "zem/vobj.h"
 
 namespace zem::test {
 
-// What a handler saw of one message.
-struct Seen {
-  uint32_t id;
-  int32_t severity;
-  std::string unit;
-  int line;
-  std::string api;
-  std::string text;
-};
-
-// Records every message that reaches it. Pushed with the recorder's address as its data.
-class Recorder {
+// The application's task object, made by the test: a pseudo task record whose handler counts the
+// E_DESTROY that the end of the application (zemv_app_destroy) gives it. Once the whole end is in
+// place it ends the process too; until then the record comes back to life after each E_DESTROY, so
+// that a test can count several ends. It goes with the test, and with it attribute ATTR_TASK_WIN.
+class TaskObject {
  public:
-  explicit Recorder(BOOLEAN answer = TRUE) : answer_(answer) {}
-
-  static BOOLEAN handle(ZEM_ERRMSG* msg, intptr_t data) {
-    auto* self = reinterpret_cast<Recorder*>(data);
-    self->seen.push_back({zemv_errmsg_get_msg_id(msg), zemv_errmsg_get_sev_id(msg),
-                          zemv_errmsg_get_code_file(msg), zemv_errmsg_get_code_line(msg),
-                          zemv_errmsg_get_api_name(msg), zemv_errmsg_get_msg_text(msg)});
-    return self->answer_;
+  TaskObject() {
+    record_ = static_cast<WINDOW>(zemv_mem_zalloc(sizeof(zem_window)));
+    record_->kind = WK_NOTASK;
+    record_->type = W_TASK;
+    record_->top = record_;
+    record_->handler = handle;
+    record_->event_mask = EVENT_MASK_ALL;
+    record_->data = reinterpret_cast<intptr_t>(this);
+    pm_obj_register(record_);
+    pm_attr_init(nullptr, ATTR_TASK_WIN, reinterpret_cast<intptr_t>(record_));
   }
-
-  std::vector<uint32_t> ids() const {
-    std::vector<uint32_t> out;
-    for (const Seen& s : seen) out.push_back(s.id);
-    return out;
+  ~TaskObject() {
+    pm_obj_unregister(record_);
+    zemv_mem_free(record_);
   }
+  TaskObject(const TaskObject&) = delete;
+  TaskObject& operator=(const TaskObject&) = delete;
 
-  std::vector<Seen> seen;
+  int ends() const { return ends_; }
 
  private:
-  BOOLEAN answer_;
+  static int32_t handle(WINDOW window, EVENT* event) {
+    if (event->type != E_DESTROY) return 0;
+    ++reinterpret_cast<TaskObject*>(zemk_vobj_get_data(window))->ends_;
+    window->state = 0;
+    zemk_win_set_event_mask(window, EVENT_MASK_ALL);
+    return 0;
+  }
+
+  WINDOW record_;
+  int ends_ = 0;
 };
 
-// A frame for the length of a test whose recorder takes what is reported inside it.
-class RecordingFrame {
+// A repaint for the length of a scope: one more E_UPDATE handler counts as running.
+class Repaint {
  public:
-  explicit RecordingFrame(BOOLEAN answer = TRUE) : recorder(answer) {
-    zemv_errfrm_init(&frame_, 0, TRUE);
-    zemv_errmsg_push_handler(Recorder::handle, reinterpret_cast<intptr_t>(&recorder));
-  }
-  ~RecordingFrame() {
-    zemv_errmsg_pop_handler(Recorder::handle);
-    zemv_errfrm_destroy(&frame_);
-  }
-  Recorder recorder;
-
- private:
-  ZEM_ERRFRAME frame_;
+  Repaint() { app_update_depth_adjust(TRUE); }
+  ~Repaint() { app_update_depth_adjust(FALSE); }
+  Repaint(const Repaint&) = delete;
+  Repaint& operator=(const Repaint&) = delete;
 };
 
 // Runs body on a new thread, which starts with an error state of its own and drops its per-thread

@@ -84,7 +84,7 @@ struct Bmp {
 
 Image read(const std::vector<uint8_t>& bytes, bool tells_size = true) {
   test::BytesIn in(bytes, tells_size);
-  test::ReportLog log;
+  zem::test::Reports log;
   Image image(zemv_image_read_bmp(in.get()));
   EXPECT_TRUE(log.empty()) << "the reader reports nothing";
   return image;
@@ -314,9 +314,9 @@ TEST(BmpWriter, UnknownFormatsAreReported) {
   ZEM_IMAGE image{};
   image.format = 9;
   test::BytesOut out;
-  test::ReportLog log;
+  zem::test::Reports log;
   EXPECT_FALSE(zemv_image_write_winbmp(&image, out.get()));
-  EXPECT_EQ(log.last_id(), 0x34DEDAu);
+  EXPECT_EQ(log.last().id, 0x34DEDAu);
   EXPECT_EQ(log.last().unit, "vimgbmpw");
   EXPECT_TRUE(out.bytes().empty());
 }

@@ -59,7 +59,7 @@ TEST(ColorNames, UnknownAndOverlongNamesAreNotFound) {
   const std::string overlong = "a" + std::string(80, 'b');
   for (const char* name : {"grayish", "nosuchcolour", "none", overlong.c_str()}) {
     Rgb got;
-    test::ReportLog log;
+    zem::test::Reports log;
     EXPECT_FALSE(lookup(name, &got)) << name;
     EXPECT_EQ(got, (Rgb{-1, -1, -1})) << "the outputs are left alone";
     EXPECT_TRUE(log.empty());
@@ -67,11 +67,11 @@ TEST(ColorNames, UnknownAndOverlongNamesAreNotFound) {
 }
 
 TEST(ColorNames, AnEmptyNameIsWhiteWithAWarning) {
-  test::ReportLog log;
+  zem::test::Reports log;
   Rgb got;
   EXPECT_TRUE(lookup(" \t\n ", &got));
   EXPECT_EQ(got, (Rgb{255, 255, 255}));
-  ASSERT_EQ(log.seen().size(), 1u);
+  ASSERT_EQ(log.count(), 1u);
   EXPECT_EQ(log.last().id, 0x537922u);
   EXPECT_EQ(log.last().severity, SEV_WARNING);
   EXPECT_EQ(log.last().unit, "vcnames");

@@ -57,19 +57,19 @@ TEST(Images, NewImagesHoldBlackAndWhiteAndZeroPixels) {
 }
 
 TEST(Images, UnknownFormatsAreReportedAsFatal) {
-  test::ReportLog log;
+  zem::test::Reports log;
   ZEM_IMAGE* image = zemv_image_create(7, 4, 2, 0);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(log.last_id(), 0x34E774u);
+  EXPECT_EQ(log.last().id, 0x34E774u);
   EXPECT_EQ(log.last().severity, SEV_FATAL);
   EXPECT_EQ(image->clut, nullptr);
   EXPECT_FALSE(zemv_image_is_valid(image));
   EXPECT_EQ(zemv_image_get_pixel(image, 0, 0), 0u);
-  EXPECT_EQ(log.last_id(), 0x34E777u);
+  EXPECT_EQ(log.last().id, 0x34E777u);
   zemv_image_set_pixel(image, 0, 0, 0xFFFFFF);
-  EXPECT_EQ(log.last_id(), 0x34E776u);
+  EXPECT_EQ(log.last().id, 0x34E776u);
   zemv_image_destroy(image);
-  EXPECT_EQ(log.last_id(), 0x34E775u);
+  EXPECT_EQ(log.last().id, 0x34E775u);
   EXPECT_EQ(log.last().line, 381);
 }
 
@@ -164,9 +164,9 @@ TEST(Images, ReadingAFileOfNoKnownFormatOrNoFile) {
   std::fputs("just some words\nand more\n", f);
   std::fclose(f);
   {
-    test::ReportLog log;
+    zem::test::Reports log;
     EXPECT_EQ(zemv_image_read(text.c_str()), nullptr);
-    EXPECT_EQ(log.last_id(), 0x520000u);
+    EXPECT_EQ(log.last().id, 0x520000u);
     EXPECT_EQ(log.last().line, 829);
     EXPECT_EQ(log.last().unit, "vimage");
   }
@@ -180,9 +180,9 @@ TEST(Images, ReadingAFileOfNoKnownFormatOrNoFile) {
                  {zemv_image_read_xbm_from_fn, 1023},
                  {zemv_image_read_xpm_from_fn, 1105}};
   for (const Reader& r : readers) {
-    test::ReportLog log;
+    zem::test::Reports log;
     EXPECT_EQ(r.read(missing.c_str()), nullptr);
-    EXPECT_EQ(log.last_id(), 0x1530001u);
+    EXPECT_EQ(log.last().id, 0x1530001u);
     EXPECT_EQ(log.last().line, r.line);
   }
   std::remove(text.c_str());
@@ -192,7 +192,7 @@ TEST(Images, PicturesAreNeitherReadNorWritten) {
   FILE* f = std::tmpfile();
   std::fputs("PICT", f);
   std::rewind(f);
-  test::ReportLog log;
+  zem::test::Reports log;
   EXPECT_EQ(zemv_image_read_macpict_from_fp(f), nullptr);
   Image image = make_image(IMAGE_FMT_RGB32, 1, 1);
   EXPECT_FALSE(zemv_image_write_macpict(image.get(), nullptr));

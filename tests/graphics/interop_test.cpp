@@ -103,9 +103,9 @@ void expect_same(const Image& image, const Pixels& want, const std::string& what
 }
 
 Image read_image(const std::string& name) {
-  test::ReportLog log;
+  zem::test::Reports log;
   Image image(zemv_image_read(name.c_str()));
-  EXPECT_TRUE(log.empty()) << name << ": report 0x" << std::hex << log.last_id();
+  EXPECT_TRUE(log.empty()) << name << ": report 0x" << std::hex << log.last().id;
   return image;
 }
 
@@ -143,7 +143,7 @@ TEST_F(Interop, BmpFilesOfImageMagickReadAsItSeesThem) {
   }
   // Run-length files are not read.
   ASSERT_TRUE(run(convert + " " + path("in.ppm") + " -type Palette -compress RLE BMP3:" + path("rle.bmp")));
-  test::ReportLog log;
+  zem::test::Reports log;
   EXPECT_FALSE(Image(zemv_image_read_bmp_from_fn(path("rle.bmp").c_str())));
   EXPECT_TRUE(log.empty());
 }

@@ -11,10 +11,10 @@ namespace {
 
 using test::Image;
 
-Image read(const std::string& text, test::ReportLog* log = nullptr) {
+Image read(const std::string& text, zem::test::Reports* log = nullptr) {
   test::BytesIn in(text);
   if (log) return Image(zemv_image_read_xbm(in.get()));
-  test::ReportLog own;
+  zem::test::Reports own;
   Image image(zemv_image_read_xbm(in.get()));
   EXPECT_TRUE(own.empty());
   return image;
@@ -70,10 +70,10 @@ TEST(XbmReader, AnXAtTheEndOfALineIsZero) {
 TEST(XbmReader, AMissingClosingBraceIsAWarning) {
   for (const char* text :
        {"#define w 9\n#define h 1\n{0x01, 0x01", "#define w 9\n#define h 1\n{0x01, 0x01, }"}) {
-    test::ReportLog log;
+    zem::test::Reports log;
     Image image = read(text, &log);
     ASSERT_TRUE(image) << text;
-    ASSERT_EQ(log.seen().size(), 1u);
+    ASSERT_EQ(log.count(), 1u);
     EXPECT_EQ(log.last().id, 0x59791Au);
     EXPECT_EQ(log.last().severity, SEV_WARNING);
     EXPECT_EQ(log.last().line, 227);
@@ -95,7 +95,7 @@ TEST(XbmReader, RefusedFiles) {
       "",
   };
   for (const char* text : texts) {
-    test::ReportLog log;
+    zem::test::Reports log;
     EXPECT_FALSE(read(text, &log)) << text;
     EXPECT_TRUE(log.empty()) << text;
   }

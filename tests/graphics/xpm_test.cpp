@@ -24,17 +24,17 @@ std::string xpm(const std::string& values, const std::vector<std::string>& colou
 // Reads the text; on failure checks that exactly the expected report was made.
 Image read(const std::string& text, uint32_t failure = 0) {
   test::BytesIn in(text);
-  test::ReportLog log;
+  zem::test::Reports log;
   Image image(zemv_image_read_xpm(in.get()));
   if (failure) {
     EXPECT_FALSE(image);
-    EXPECT_EQ(log.last_id(), failure);
+    EXPECT_EQ(log.last().id, failure);
     if (!log.empty()) {
       EXPECT_EQ(log.last().severity, SEV_ERROR);
       EXPECT_EQ(log.last().unit, "vimgxpm");
     }
   } else {
-    EXPECT_TRUE(log.empty()) << std::hex << log.last_id();
+    EXPECT_TRUE(log.empty()) << std::hex << log.last().id;
   }
   return image;
 }
@@ -76,7 +76,7 @@ TEST(XpmReader, ColourTexts) {
   };
   for (const Case& c : cases) {
     ZEM_COLOR got = 0xDEAD;
-    test::ReportLog log;
+    zem::test::Reports log;
     EXPECT_EQ(xpm_read_colour(c.definition, 5, &got), c.want != 0xFFFFFFFF) << c.definition;
     if (c.want != 0xFFFFFFFF) {
       EXPECT_EQ(got, c.want) << c.definition;

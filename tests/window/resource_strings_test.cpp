@@ -4,24 +4,24 @@
 #include <vector>
 
 #include "core/base/report.h"
-#include "core/report_probe.h"
+#include "tests/support/reports.h"
 #include "window/strings/resource_strings.h"
 #include "zem/slist.h"
 
 namespace {
 
-using zem::test::ReportProbe;
+using zem::test::Reports;
 using zem::test::SeenReport;
 
 // The application of these tests has no string resources at all.
 const SeenReport kMissing{zem::kResourceNotFound, SEV_ERROR, "pres", 58};
 
 TEST(ResourceStrings, AMissingStringIsReportedAndTheDefaultTakesItsPlace) {
-  ReportProbe probe;
+  Reports probe;
   char buffer[40];
   EXPECT_EQ(zem::pm_res_get_text(STR_SYSTEM_ERROR, buffer, sizeof buffer), buffer);
   EXPECT_STREQ(buffer, "System Error");
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{kMissing}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{kMissing}));
   // Cut to a small buffer; without one, the shared buffer.
   char small[5];
   zem::pm_res_get_text(STR_NEXT_WINDOW, small, sizeof small);
@@ -32,7 +32,7 @@ TEST(ResourceStrings, AMissingStringIsReportedAndTheDefaultTakesItsPlace) {
   probe.clear();
   EXPECT_EQ(zem::pm_res_get_text(STR_FACE_TIMES, buffer, sizeof buffer), nullptr);
   EXPECT_EQ(pm_res_load_string(STR_OK, buffer, sizeof buffer), nullptr);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{kMissing, kMissing}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{kMissing, kMissing}));
 }
 
 TEST(ResourceStrings, EveryLibraryTextHasItsDefault) {
@@ -53,12 +53,12 @@ TEST(ResourceStrings, EveryLibraryTextHasItsDefault) {
 }
 
 TEST(ResourceStrings, AListWithAMissingStringIsNotMade) {
-  ReportProbe probe;
+  Reports probe;
   EXPECT_EQ(pm_res_load_string_list(30007, 30005), nullptr);
-  EXPECT_EQ(probe.seen(), (std::vector<SeenReport>{{zem::kResourceNotFound, SEV_ERROR, "pres", 106}}));
+  EXPECT_EQ(probe.reports(), (std::vector<SeenReport>{{zem::kResourceNotFound, SEV_ERROR, "pres", 106}}));
   char data[8] = {1};
   EXPECT_FALSE(pm_res_load_rcdata(10000, data, sizeof data));
-  EXPECT_EQ(probe.seen().size(), 1u);
+  EXPECT_EQ(probe.count(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "pm/resources.h"
+#include "window/strings/library_texts.h"
 #include "zem/slist.h"
 #include "zem/vobj.h"
 
@@ -24,35 +25,6 @@ constexpr HMODULE kApplication = 0;
 constexpr LONG kListStringLength = 255;
 constexpr int32_t kSharedRoom = 100;
 
-struct BuiltinText {
-  int32_t id;
-  const char* text;
-};
-
-constexpr BuiltinText kBuiltinTexts[] = {
-    {STR_OK, "OK"},
-    {STR_CANCEL, "Cancel"},
-    {STR_NO_ABOUT_BOX, "Can't show the about box"},
-    {STR_CANCELLING, "Cancelling..."},
-    {STR_INITIALIZING, "Initializing"},
-    {STR_UNTITLED, "(Untitled)"},
-    {STR_STARTING_DOC, "(Starting Document)"},
-    {STR_STARTED_DOC, "(Started Document)"},
-    {STR_ENDING_DOC, "(Ending Document)"},
-    {STR_PRINTING_PAGE, "(Printing Page %d)"},
-    {STR_FINISHING_PAGE, "(Finishing Page %d)"},
-    {STR_SYSTEM_ERROR, "System Error"},
-    {STR_PICT_LOCKED, "Picture still locked."},
-    {STR_CANNOT_PRINT, "Cannot Print"},
-    {STR_OPENING_PRINTER, "(Opening Printer)"},
-    {STR_PRINTING_ERROR, "Printing Error"},
-    {STR_NO_PRINT_THREAD, "Could not create print thread"},
-    {STR_ESCAPE_FAILED, "Printer Escape Failed"},
-    {STR_ALT, "Alt"},
-    {STR_CTRL, "Ctrl"},
-    {STR_NEXT_WINDOW, "~Next Window\tCtrl+F6"},
-};
-
 char shared_text[kSharedRoom];
 
 HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
@@ -60,7 +32,7 @@ HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM
 }  // namespace
 
 const char* pm_res_builtin_text(int32_t id) {
-  for (const BuiltinText& t : kBuiltinTexts) {
+  for (const LibraryText& t : kLibraryTexts) {
     if (t.id == id) return t.text;
   }
   return nullptr;

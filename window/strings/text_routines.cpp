@@ -3,14 +3,14 @@
 
 #include <cstring>
 
+#include "core/strings/ascii.h"
+
 namespace zem {
 
 namespace {
 
 constexpr size_t kTabWidth = 8;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 char* token_cursor = nullptr;
@@ -18,18 +18,18 @@ char* token_cursor = nullptr;
 }  // namespace
 
 char* pm_str_upper(char* text) {
-  for (char* p = text; *p; ++p) *p = upper(*p);
+  for (char* p = text; *p; ++p) *p = ascii_upper(*p);
   return text;
 }
 
 char* pm_str_lower(char* text) {
-  for (char* p = text; *p; ++p) *p = lower(*p);
+  for (char* p = text; *p; ++p) *p = ascii_lower(*p);
   return text;
 }
 
 int32_t pm_str_compare_lower(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    const auto x = static_cast<signed char>(lower(*a)), y = static_cast<signed char>(lower(*b));
+    const auto x = static_cast<signed char>(ascii_lower(*a)), y = static_cast<signed char>(ascii_lower(*b));
     if (x != y || x == 0) return x - y;
   }
 }

@@ -1,11 +1,10 @@
 // The wildcard matcher behind zemv_str_match.
+#include "core/strings/ascii.h"
 #include "core/upcalls.h"
 
 namespace {
 
-char fold(char c, bool case_sensitive) {
-  return !case_sensitive && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char fold(char c, bool case_sensitive) { return case_sensitive ? c : zem::ascii_lower(c); }
 
 // The length of the pattern token at p: a quoted character takes two.
 int token_length(const char* p) { return *p == '\\' ? 2 : 1; }

@@ -1,6 +1,8 @@
 /* The spooler: the print queues, which are those of CUPS (enumerated with CUPS_PRINTER_DISCOVERED, so
  * that discovery never stalls) and a built-in queue "PDF", the default when CUPS has none. CUPS is
- * loaded on the first call. Every call works from any thread. */
+ * loaded on the first call; when it cannot be loaded only "PDF" exists. ZEM_PRINT_QUEUES, read on every
+ * call, narrows the queues: "pdf" gives the built-in queue alone (CUPS is not asked), "none" no queue
+ * at all. Every call works from any thread. */
 #ifndef PM_SPL_H
 #define PM_SPL_H
 

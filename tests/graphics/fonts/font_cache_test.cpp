@@ -74,7 +74,7 @@ TEST_F(FontCacheTest, NeverOverwritesASlotThatIsHeld) {
   std::vector<CachedFont> all;
   for (const ZEM_FONT* font : {b.font, c.font, d.font}) all.push_back(font_cache_add(font));
   EXPECT_EQ(font_cache_add(e).font, nullptr);
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1721}}));
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1721}}));
   for (const CachedFont& cached : all) font_cache_release(cached.font);
   font_cache_release(held.font);
   EXPECT_NE(add_released(e), nullptr);
@@ -101,7 +101,7 @@ TEST_F(FontCacheTest, ReportsFontsThatAreNotItsOwnAndACacheWithoutSlots) {
   font_cache_release(nullptr);
   font_cache_free();
   EXPECT_EQ(font_cache_add(a).font, nullptr);
-  EXPECT_EQ(log.seen(),
+  EXPECT_EQ(log.reports(),
             (std::vector<Reported>{{0x1220003, 2, "vfont", 1783}, {0x1570003, 2, "vfont", 1706}}));
 }
 
@@ -127,6 +127,10 @@ TEST_F(FontCacheTest, FindsNothingOnceClearedAndFillsAgainFromTheStart) {
 TEST_F(FontCacheTest, IsClearedWhenTheApplicationChangesItsMapper) {
   const Realised a("A");
   add_released(a);
+  zemk_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);  // the system's own setter leaves the cache alone
+  const CachedFont kept = font_cache_find(a);
+  EXPECT_NE(kept.font, nullptr);
+  font_cache_release(kept.font);
   zemv_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);
   EXPECT_EQ(font_cache_find(a).font, nullptr);
 }

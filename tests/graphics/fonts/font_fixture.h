@@ -11,19 +11,16 @@
 #include "core/base/memory.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/fonts.h"
-#include "tests/core/report_probe.h"
+#include "tests/support/reports.h"
+#include "tests/window/window_support.h"
 #include "zem/errmsg.h"
 #include "zem/font.h"
 #include "zem/mem.h"
 #include "zem/vobj.h"
 
-// Window records, until the window system is in place.
-WINDOW interim_window_create(WIN_TYPE type, WINDOW parent);
-void interim_window_destroy(WINDOW window);
-
 namespace zem::testing {
 
-using ReportLog = test::ReportProbe;
+using ReportLog = test::Reports;
 using Reported = test::SeenReport;
 
 // A descriptor that names one font exactly, and one that leaves every field open.
@@ -46,12 +43,34 @@ struct FontPtr {
   operator ZEM_FONT*() const { return font; }
 };
 
-// A window record that the test owns.
+// The kind of record that a window of type is.
+inline WIN_KIND kind_of(WIN_TYPE type) {
+  switch (type) {
+    case W_TASK:
+      return WK_TASK;
+    case W_DOC:
+      return WK_DOC;
+    case W_PRINT:
+      return WK_PRINT;
+    case W_PIXMAP:
+      return WK_PIXMAP;
+    case W_SCREEN:
+      return WK_SCREEN;
+    case WD_MODAL:
+    case WD_MODELESS:
+      return WK_DIALOG;
+    default:
+      return type >= WC_PUSHBUTTON ? WK_CONTROL : WK_CHILD;
+  }
+}
+
+// A window record that the test owns, registered as its creator would.
 struct Window {
   WINDOW w;
-  explicit Window(WIN_TYPE type, WINDOW parent = nullptr) : w(interim_window_create(type, parent)) {}
+  explicit Window(WIN_TYPE type, WINDOW parent = nullptr)
+      : w(test::make_record(kind_of(type), type, parent)) {}
   Window(const Window&) = delete;
-  ~Window() { interim_window_destroy(w); }
+  ~Window() { test::free_record(w); }
   operator WINDOW() const { return w; }
 };
 

@@ -124,7 +124,7 @@ TEST_F(FontMapping, ReportsAFontThatNothingMaps) {
   }
   EXPECT_FALSE(zemv_font_map(font, zemv_font_get_win(font)));
   EXPECT_FALSE(zemv_font_is_mapped(font));
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1001}}));
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1001}}));
 }
 
 TEST_F(FontMapping, MatchesAFontGivenAnotherExactDescriptorAnew) {

@@ -40,7 +40,7 @@ TEST_F(FontText, RefusesABufferOneShortAndEmptiesIt) {
   std::memset(out, 'x', sizeof out);
   EXPECT_EQ(zemv_font_serialize(font, out, sizeof out), 0);
   EXPECT_STREQ(out, "");
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x1260004, 2, "vfont", 1062}}));
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x1260004, 2, "vfont", 1062}}));
 }
 
 TEST_F(FontText, WritesTextsLongerThanItsWorkBuffer) {
@@ -108,7 +108,7 @@ TEST_F(FontText, RefusesTooFewFieldsAndLeavesTheFontAlone) {
     const ReportLog log;
     std::string text = c.text;
     EXPECT_FALSE(zemv_font_deserialize(font, text.data())) << c.text;
-    EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x240000, 2, "vfont", c.line}})) << c.text;
+    EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x240000, 2, "vfont", c.line}})) << c.text;
     std::vector<std::string> pieces;
     for (const char* p = text.data(); p < text.data() + text.size(); p += std::strlen(p) + 1)
       pieces.push_back(p);

@@ -69,10 +69,11 @@ TEST(StringIds, DefinedIdsAreFoundAndSkipped) {
   EXPECT_EQ(idmap_get_id("define: next"), n + 1);
   EXPECT_EQ(idmap_get_id("define: after"), n + 3);
   idmap_define(n + 2, "define: chosen");  // the same again: only a line in the trace
-  EXPECT_TRUE(log.seen().empty());
+  EXPECT_TRUE(log.empty());
   idmap_define(n + 2, "define: other");
   idmap_define(n + 10, "define: before");
-  EXPECT_EQ(log.seen(), (std::vector<Reported>{{0x630000, 3, "vidmap", 452}, {0x630000, 3, "vidmap", 484}}));
+  EXPECT_EQ(log.reports(),
+            (std::vector<Reported>{{0x630000, 3, "vidmap", 452}, {0x630000, 3, "vidmap", 484}}));
   EXPECT_STREQ(idmap_get_str(n + 2), "define: chosen");
 }
 
@@ -93,8 +94,8 @@ TEST(StringIds, GivesTwoThreadsTheSameIdForTheSameStringThread) {
 void use_up_ids() {
   const ReportLog log;
   uint16_t id = 0;
-  for (int i = 0; i < 70000 && log.seen().empty(); ++i) id = idmap_get_id(("n" + std::to_string(i)).c_str());
-  const bool right = id == 0 && log.seen() == std::vector<Reported>{{0x1250003, 2, "vidmap", 357}} &&
+  for (int i = 0; i < 70000 && log.empty(); ++i) id = idmap_get_id(("n" + std::to_string(i)).c_str());
+  const bool right = id == 0 && log.reports() == std::vector<Reported>{{0x1250003, 2, "vidmap", 357}} &&
                      idmap_get_str(65535) != nullptr && idmap_get_id("n0") != 0;
   std::exit(right ? 0 : 1);
 }

@@ -5,19 +5,16 @@
 #include <vector>
 
 #include "graphics/palettes/palettes.h"
-#include "pm/win.h"
-#include "tests/core/report_probe.h"
+#include "tests/support/reports.h"
+#include "tests/window/window_support.h"
 #include "zem/image.h"
 #include "zem/palet.h"
 #include "zem/vobj.h"
 
-WINDOW interim_window_create(WIN_TYPE type, WINDOW parent);
-void interim_window_destroy(WINDOW window);
-
 namespace zem {
 namespace {
 
-using test::ReportProbe;
+using test::Reports;
 using test::SeenReport;
 
 struct Palette {
@@ -36,25 +33,13 @@ std::vector<ZEM_COLOR> colors_of(const ZEM_PALET* p) {
   return out;
 }
 
-// The display's colours are read from a window's presentation space: the thread uses the window system,
-// as the application's does from start-up.
-class DisplayPalette : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_NE(anchor_ = WinInitialize(0), 0u); }
-  void TearDown() override { WinTerminate(anchor_); }
-  HAB anchor_ = 0;
-};
-
-TEST_F(DisplayPalette, EachTypeStartsWithItsColours) {
+TEST(Palette, EachTypeStartsWithItsColours) {
   const struct {
     PALET_TYPE type;
     int16_t colors;
     ZEM_COLOR first;
-  } cases[] = {{PALET_STD16, 16, 0xFFFFFF},
-               {PALET_STD256, 256, 0xFFFFFF},
-               {PALET_REAL_COLORS, 256, 0x000000},
-               {PALET_SYSTEM, 16, 0x000000},
-               {PALET_SYSTEM_NOSELECT, 16, 0x000000}};
+  } cases[] = {
+      {PALET_STD16, 16, 0xFFFFFF}, {PALET_STD256, 256, 0xFFFFFF}, {PALET_REAL_COLORS, 256, 0x000000}};
   for (const auto& c : cases) {
     const Palette p(c.type);
     ASSERT_TRUE(zemv_palet_is_valid(p)) << c.type;
@@ -64,17 +49,32 @@ TEST_F(DisplayPalette, EachTypeStartsWithItsColours) {
     EXPECT_EQ(zemv_palet_get_tolerance(p), PALET_DEFAULT_TOLERANCE);
     EXPECT_EQ(colors_of(p).front(), c.first) << c.type;
     EXPECT_NE(p.p->kernel->handle, 0u);
-    EXPECT_EQ(p.p->kernel->not_selected, c.type == PALET_SYSTEM_NOSELECT);
+    EXPECT_FALSE(p.p->kernel->not_selected);
   }
   const Palette std256(PALET_STD256);
   EXPECT_EQ(colors_of(std256)[255], 0x336600u);
   EXPECT_EQ(colors_of(std256)[56], colors_of(std256)[44]) << "the table's repeats stand";
 }
 
+// The display's logical colours are read from the utility window, which exists from start-up on.
+TEST(Palette, WithoutTheUtilityWindowThePaletteOfTheDisplaysColoursIsEmpty) {
+  for (PALET_TYPE type : {PALET_SYSTEM, PALET_SYSTEM_NOSELECT}) {
+    const Reports log;
+    const Palette p(type);
+    ASSERT_TRUE(zemv_palet_is_valid(p));
+    EXPECT_EQ(zemv_palet_get_size(p), 0);
+    EXPECT_EQ(zemv_palet_get_ncolors(p), 0);
+    EXPECT_EQ(p.p->kernel->not_selected, type == PALET_SYSTEM_NOSELECT);
+    EXPECT_EQ(log.reports(), (std::vector<SeenReport>{{0x72DA61, 2, "kpalet", 252}}));
+    const ZEM_COLOR red = 0xFF0000;
+    EXPECT_EQ(zemv_palet_add_colors(p, &red, 1), 0) << "a palette of size 0 takes none";
+  }
+}
+
 TEST(Palette, AnUnknownTypeIsNoPalette) {
-  const ReportProbe log;
+  const Reports log;
   EXPECT_EQ(zemv_palet_create(9, 0), nullptr);
-  EXPECT_EQ(log.seen(),
+  EXPECT_EQ(log.reports(),
             (std::vector<SeenReport>{{0x72DA5C, 2, "kpalet", 103}, {0x510000, 2, "vpalet", 322}}));
   EXPECT_FALSE(zemv_palet_is_valid(nullptr));
 }
@@ -158,7 +158,7 @@ TEST(Palette, ADestroyedPaletteLivesUntilItsLastWindowLetsGo) {
 
 // Mapping a window to the palette it uses already must not drop that palette's last reference first.
 TEST(Palette, MappingAWindowToItsOwnPaletteKeepsIt) {
-  const WINDOW w = interim_window_create(W_DOC, nullptr);
+  const WINDOW w = test::make_record(WK_DOC, W_DOC);
   ZEM_PALET* p = zemv_palet_create(PALET_STD16, 0);
   EXPECT_TRUE(zemv_palet_map_win(p, w));
   zemk_vobj_set_palet(w, p);
@@ -176,10 +176,11 @@ TEST(Palette, MappingAWindowToItsOwnPaletteKeepsIt) {
   palet_change_ref(other, FALSE);
   zemv_palet_destroy(other);
   zemk_vobj_set_palet(w, nullptr);
-  interim_window_destroy(w);
+  test::free_record(w);
 }
 
-TEST_F(DisplayPalette, TheDefaultPaletteIsMadeOnceAndNeverDestroyed) {
+TEST(Palette, TheDefaultPaletteIsMadeOnceAndNeverDestroyed) {
+  const Reports log;  // made without the utility window here
   ZEM_PALET* p = zemv_palet_default();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(zemv_palet_default(), p);
