@@ -113,8 +113,9 @@ ZEM_API BOOLEAN zemv_tx_append(TX_HANDLE edit, uint16_t par, const char* text);
  * paragraph or when the text does not fit. */
 ZEM_API BOOLEAN zemv_tx_set_par(TX_HANDLE edit, uint16_t par, const char* text);
 
-/* Removes paragraph par. FALSE, with 0x1260002 "Size too big" reported, past the last. The selection
- * and the scroll origin are not adjusted. */
+/* Removes paragraph par. FALSE, with 0x1260002 "Size too big" reported, past the last. The selection,
+ * the highlight and the scroll origin follow the text that is left (those in the removed paragraph go
+ * to the start of the next one, or to the end of the text). */
 ZEM_API BOOLEAN zemv_tx_rem_par(TX_HANDLE edit, uint16_t par);
 
 /* Removes every paragraph; origin and selection go to the start. */

@@ -3,6 +3,7 @@
 
 #include "platform/display/display.h"
 #include "platform/gpi/objects.h"
+#include "platform/print/print_job.h"
 
 namespace pm::gpi {
 
@@ -27,7 +28,8 @@ SIZEL display_size() {
 
 using namespace pm::gpi;
 
-HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG, const DEVOPENSTRUC*, HDC) {
+HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG count, const DEVOPENSTRUC* data, HDC) {
+  if (kind == OD_QUEUED || kind == OD_INFO) return pm::print::printer_open_dc(kind, count, data);
   if (kind != OD_MEMORY) return DEV_ERROR;
   auto dc = std::make_unique<DeviceContext>();
   dc->kind = kind;
@@ -35,6 +37,7 @@ HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG, const DEVOPENSTRUC*, HDC) {
 }
 
 BOOL DevCloseDC(HDC hdc) {
+  if (pm::print::is_printer_dc(hdc)) return pm::print::printer_close_dc(hdc);
   // A window's context stays as long as its window: closing it is harmless.
   const DeviceContext* live = device_contexts().find(hdc);
   if ((live && live->kind == kWindowContext) || (!live && pm::win::window_of_dc(hdc))) return TRUE;
@@ -46,6 +49,7 @@ BOOL DevCloseDC(HDC hdc) {
 }
 
 BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
+  if (pm::print::is_printer_dc(hdc)) return pm::print::printer_query_caps(hdc, start, count, values);
   if ((!device_contexts().find(hdc) && !pm::win::window_of_dc(hdc)) || start < 0 || count < 0 ||
       count > CAPS_COUNT - start || (count && !values)) {
     return FALSE;

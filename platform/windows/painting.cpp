@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/display/memory/memory_display.h"
+#include "platform/gpi/rectangles.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/gpi.h"
@@ -661,12 +662,16 @@ BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
 
 extern "C" {
 
+// A space that is not a window's (a memory space with a bitmap, a printer's page) is the graphics
+// layer's to fill.
 PM_API BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color) {
+  if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::fill_rect(hps, *rect, color) : FALSE;
   const uint32_t rgb = gpi_resolve_colour(hps, color) & 0x00FFFFFF;
   return for_each_box(hps, rect, [rgb](uint32_t* row, int width) { std::fill(row, row + width, rgb); });
 }
 
 PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect) {
+  if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::invert_rect(hps, *rect) : FALSE;
   return for_each_box(hps, rect, [](uint32_t* row, int width) {
     for (int x = 0; x < width; ++x) row[x] ^= 0x00FFFFFF;
   });

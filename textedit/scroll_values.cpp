@@ -1,0 +1,64 @@
+// The scroll values and their report to the application.
+#include "textedit/scroll_values.h"
+
+#include "core/base/report.h"
+#include "core/base/scope.h"
+#include "textedit/view.h"
+
+namespace zem {
+namespace {
+
+constexpr Unit kUnit{"vtxm"};
+constexpr Report kDistanceWithoutArray = kUnit.fatal(0x34FAA1, 0);
+
+bool suspended(const TX_EDIT* e) { return (e->state & TX_STATE_SUSPENDED) != 0; }
+
+}  // namespace
+
+int32_t txm_line_distance(const TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t par2, uint16_t line2) {
+  if (par1 == par2) return static_cast<int32_t>(line2) - line1;
+  if (!e->pars_ptr) {
+    report(kDistanceWithoutArray);
+    return 0;
+  }
+  const bool forward = par2 > par1;
+  const uint16_t low = forward ? par1 : par2;
+  const uint16_t high = forward ? par2 : par1;
+  int32_t lines = 0;
+  for (uint32_t p = low; p < high && p < e->par_count; ++p) lines += e->pars_ptr[p].lines;
+  const int32_t d =
+      lines + (forward ? static_cast<int32_t>(line2) - line1 : static_cast<int32_t>(line1) - line2);
+  return forward ? d : -d;
+}
+
+void txm_set_total_lines(TX_EDIT* e, uint16_t n) {
+  if (e->total_lines == n) return;
+  e->total_lines = n;
+  if (!suspended(e)) txm_report_scroll(e, FALSE, TRUE, FALSE);
+}
+
+void txm_set_origin(TX_EDIT* e, uint16_t par, uint16_t line) {
+  if (e->org_par == par && e->org_line == line) return;
+  e->org_par = par;
+  e->org_line = line;
+  if (!suspended(e)) txm_report_scroll(e, TRUE, FALSE, FALSE);
+}
+
+void txm_set_h_origin(TX_EDIT* e, uint16_t h) {
+  if (e->h_origin == h) return;
+  e->h_origin = h;
+  if (!suspended(e)) txm_report_scroll(e, FALSE, FALSE, TRUE);
+}
+
+void txm_report_scroll(TX_EDIT* e, BOOLEAN first, BOOLEAN total, BOOLEAN h) {
+  if (!e->scroll_cb) return;
+  const int16_t first_line =
+      first ? static_cast<int16_t>(txm_line_distance(e, 0, 0, e->org_par, e->org_line)) : int16_t{-1};
+  const int16_t total_lines = total ? static_cast<int16_t>(e->total_lines) : int16_t{-1};
+  const int16_t h_origin = h ? static_cast<int16_t>(e->h_origin) : int16_t{-1};
+  txv_restore_tools();
+  const ErrorFrame frame(reinterpret_cast<intptr_t>(e->win), TRUE);
+  e->scroll_cb(e->handle, first_line, total_lines, h_origin);
+}
+
+}  // namespace zem
