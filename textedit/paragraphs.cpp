@@ -63,12 +63,12 @@ uint32_t ParBlock::line_start(uint16_t lines, uint32_t k) const {
   if (k == 0) return 0;
   if (k >= lines) return length();
   uint32_t v;
-  std::memcpy(&v, p + kParHeaderBytes + capacity() - 4 * k, sizeof v);
+  std::memcpy(&v, p + kParHeaderBytes + capacity() - size_t{4} * k, sizeof v);
   return std::min<uint32_t>(v, length());
 }
 
 void ParBlock::set_line_start(uint32_t k, uint32_t start) {
-  std::memcpy(p + kParHeaderBytes + capacity() - 4 * k, &start, sizeof start);
+  std::memcpy(p + kParHeaderBytes + capacity() - size_t{4} * k, &start, sizeof start);
 }
 
 ParBlock par_block(ZEM_GMEM block) { return ParBlock{static_cast<uint8_t*>(zemv_gmem_lock(block))}; }
@@ -124,7 +124,8 @@ BOOLEAN txm_ensure_pars(TX_EDIT* e, int32_t n) {
     if (n + step > kMaxPars) step = kMaxPars - n;
     ZEM_GMEM grown = nullptr;
     for (;;) {
-      grown = zemv_gmem_realloc(e->pars, byte_count(static_cast<size_t>(n + step), sizeof(TX_PAR)));
+      grown = zemv_gmem_realloc(
+          e->pars, byte_count(static_cast<size_t>(n) + static_cast<size_t>(step), sizeof(TX_PAR)));
       if (grown || step == 0) break;
       step /= 2;
     }

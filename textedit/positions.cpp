@@ -98,6 +98,7 @@ void KeptPositions::paragraph_split(uint16_t par, uint32_t offset) {
 }
 
 void KeptPositions::restore() {
+  if (!e_) return;
   for (int i = 0; i < kCount; ++i) {
     const Place& p = places_[i];
     TX_POS* kept = i == kOrigin ? nullptr : position(e_, i);

@@ -92,7 +92,7 @@ class HandleTable {
   const Slot* slot_of(LHANDLE handle) const {
     if (((handle >> 24) & 0xFFu) != static_cast<LHANDLE>(kKind)) return nullptr;
     const uint64_t low = handle & 0xFFFFFFu;
-    if (low == 0 || low > kChunk * kChunks) return nullptr;
+    if (low == 0 || low > static_cast<uint64_t>(kChunk) * kChunks) return nullptr;
     const uint32_t index = static_cast<uint32_t>(low - 1);
     const Slot* chunk = chunks_[index / kChunk].load(std::memory_order_acquire);
     if (!chunk) return nullptr;

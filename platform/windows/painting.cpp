@@ -307,6 +307,7 @@ bool paint_due(Queue* queue, QMSG& message, HWND filter) {
   Window* wanted = filter ? window_of(filter) : nullptr;
   if (filter && !wanted) return false;
   for (Window* window : dirty) {
+    if (!window) continue;  // never listed, but the analyser cannot know
     bool inside = !wanted;
     for (Window* up = window; up && !inside; up = up->parent) inside = up == wanted;
     if (!inside || !paintable(window)) continue;

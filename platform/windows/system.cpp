@@ -117,7 +117,7 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
   const size_t colours = bits == 24 ? 0 : (size_t{1} << bits);
   const size_t table = bits == 24 ? fix : 64;
-  const size_t row = PM_BITMAP_ROW_SIZE(size_t{cx}, bits);
+  const size_t row = static_cast<size_t>(PM_BITMAP_ROW_SIZE(cx, bits));
   const size_t total = table + colours * 4 + row * cy;
   if (total > left) return 0;
   width = static_cast<int>(cx);
