@@ -1,8 +1,7 @@
-// Stand-ins for presentation spaces, print windows and the palettes of window records, until they
-// arrive. As the real ones do, each thread keeps the screen's presentation space and that of one
-// current drawing record, which another record takes away; here they are memory presentation spaces,
-// which answer the display's capabilities. Printers have no information context and print windows no
-// print record yet.
+// Stand-ins for presentation spaces and print windows, until they arrive. As the real ones do, each thread
+// keeps the screen's presentation space and that of one current drawing record, which another record takes
+// away; here they are memory presentation spaces, which answer the display's capabilities. Printers have no
+// information context yet.
 
 #include "graphics/interim_font-kernel.h"
 #include "graphics/fonts/font_kernel.h"
@@ -10,6 +9,7 @@
 #include "graphics/printing/print_windows.h"
 #include "pm/dev.h"
 #include "pm/win.h"
+#include "window/records/window_record.h"
 #include "zem/app.h"
 #include "zem/vobj.h"
 
@@ -100,8 +100,11 @@ BOOLEAN pm_ps_select_font(WINDOW, HPS ps, ZEM_FONT* font) {
   return TRUE;
 }
 
-// TODO: interim: print windows come with the printing code.
-PRINT_RECORD* pm_print_win_record(WINDOW) { return nullptr; }
+// TODO: interim: the print record kept in a print window's record.
+PRINT_RECORD* pm_print_win_record(WINDOW print_window) {
+  if (!pm_obj_has_kind(print_window, WK_PRINT)) return nullptr;
+  return &static_cast<PrintWindowRecord*>(print_window)->print_record;
+}
 
 // TODO: interim: does nothing on this platform, as the real one will.
 void pm_error_hook() {}

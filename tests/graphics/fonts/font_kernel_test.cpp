@@ -201,6 +201,15 @@ TEST_F(FontKernel, ReportsTheRequestedStyleThatThePlatformSynthesises) {
   EXPECT_EQ(zemk_font_get_style_mapped(font), FONT_STYLE_UNDERLINE) << "only the five style bits pass";
 }
 
+TEST_F(FontKernel, AFontOfAPrintWindowIsAPrintFont) {
+  const Window print(W_PRINT), doc(W_DOC);
+  const FontPtr font;
+  zemv_font_set_win(font, print);
+  EXPECT_TRUE(zemk_font_is_print(font));
+  zemv_font_set_win(font, doc);
+  EXPECT_FALSE(zemk_font_is_print(font));
+}
+
 TEST_F(FontKernel, TheMappedFamilyLivesUntilTheNextCall) {
   const Window doc(W_DOC);
   const FontPtr sans, serif;
