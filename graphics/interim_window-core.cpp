@@ -1,5 +1,5 @@
-// Stand-ins for the graphics that the window system calls until their own code arrives: presentation
-// spaces, print records and printer metrics, and the default palette.
+// Stand-ins for the graphics that the window system calls until their own code arrives: print records
+// and printer metrics.
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "zem/font.h"
@@ -7,19 +7,6 @@
 #include "zem/palet.h"
 #include "zem/print.h"
 #include "zem/vobj.h"
-
-namespace {
-
-ZEM_PALET g_default_palet = {};  // TODO: interim
-
-}  // namespace
-
-// TODO: interim: no presentation spaces yet.
-BOOLEAN pm_ps_acquire(WINDOW, const PRINT_RECORD*, HPS* ps, HDC* dc) {
-  *ps = 0;
-  if (dc) *dc = 0;
-  return FALSE;
-}
 
 // TODO: interim: no printer.
 BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD*, int32_t*, int32_t*, int32_t*, int32_t*) {
@@ -36,12 +23,5 @@ ZEM_API PRINT_RECORD* zemk_print_create(int32_t* size) {
 
 // TODO: interim
 ZEM_API void zemk_print_destroy(PRINT_RECORD* record) { zemv_mem_free(record); }
-
-// TODO: interim
-ZEM_API ZEM_PALET* zemv_palet_default(void) {
-  g_default_palet.magic = PALET_MAGIC;
-  g_default_palet.permanent = TRUE;
-  return &g_default_palet;
-}
 
 }  // extern "C"

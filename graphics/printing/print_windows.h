@@ -7,3 +7,6 @@
 // of record (NULL: the current print window); FALSE when there is no such printer.
 BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD* record, int32_t* width, int32_t* height,
                                   int32_t* vertical_res, int32_t* horizontal_res);
+
+// The print record that a print window prints with.
+PRINT_RECORD* pm_print_win_record(WINDOW print_window);

@@ -167,9 +167,9 @@ ZEM_API void zemv_font_set_mode(int32_t mode);
  * through those pointers that are not NULL. Writes nothing when the window cannot be drawn into. */
 ZEM_API void zemk_font_get_metrics(ZEM_FONT* font, int32_t* leading, int32_t* ascender, int32_t* descender);
 
-/* The family name of the realised font (at most 32 characters), in one buffer of the library that the
- * next call overwrites, from any thread: copy it to keep it. NULL when the window cannot be drawn
- * into. */
+/* The family name of the realised font (at most 32 characters), in a buffer of the library that the
+ * calling thread's next call overwrites (each thread has its own): copy it to keep it. NULL when the
+ * window cannot be drawn into. */
 ZEM_API const char* zemk_font_get_family_mapped(ZEM_FONT* font);
 
 /* The point size of the realised font: the requested size for an outline font, else the font's nominal

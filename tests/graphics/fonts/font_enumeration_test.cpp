@@ -1,5 +1,6 @@
 // Listing families, styles and sizes: the device's, then the standard families and the font-map
-// table's additions. The device here offers no fonts of its own.
+// table's additions. The device's families are those of the machine; the table's here are not among
+// them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,9 +39,16 @@ class FontEnumeration : public FontTest {
 };
 
 TEST_F(FontEnumeration, ListsTheStandardFamiliesThenTheTablesNotListedYet) {
-  EXPECT_EQ(families(10),
-            (std::vector<std::string>{"system", "fixed", "helvetica", "times", "courier", "Gothic"}));
-  EXPECT_EQ(families(2), (std::vector<std::string>{"system", "fixed"}));
+  std::vector<char*> names(400, nullptr);
+  const int32_t n = fmap_list_families(nullptr, names.data(), static_cast<int32_t>(names.size()));
+  ASSERT_GE(n, 2) << "the machine's fonts";
+  std::vector<std::string> device(names.begin(), names.begin() + n);
+  for (int32_t i = 0; i < n; ++i) zemv_mem_free(names[i]);
+  std::vector<std::string> all = device;
+  for (const char* extra : {"system", "fixed", "helvetica", "times", "courier", "Gothic"})
+    all.push_back(extra);
+  EXPECT_EQ(families(n + 6), all);
+  EXPECT_EQ(families(2), (std::vector<std::string>{device[0], device[1]}));
   EXPECT_EQ(families(0), std::vector<std::string>{});
 }
 

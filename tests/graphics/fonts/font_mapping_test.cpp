@@ -64,14 +64,14 @@ TEST_F(FontMapping, AsksTheMapperAndMarksWhatItFilledInAsTheMappings) {
 }
 
 TEST_F(FontMapping, DropsADescriptorThatIsNotValidAndMapsThroughTheTable) {
-  install_table({{"Helvetica", FONT_STYLE_ANY, 0, exact_desc("Table")}});
+  install_table({{"Helvetica", FONT_STYLE_ANY, 0, exact_desc("Liberation Sans")}});
   const ReportLog log;  // probing the realised font may find no platform font here
   const Window doc(W_DOC);
   const FontPtr font;
   zemv_font_set_family(font, "helvetica");
   zemv_font_set_native_desc(font, "(null)");
   EXPECT_TRUE(zemv_font_map(font, doc));
-  EXPECT_EQ(zemv_font_get_native_desc(font, FALSE), exact_desc("Table"));
+  EXPECT_EQ(zemv_font_get_native_desc(font, FALSE), exact_desc("Liberation Sans"));
   EXPECT_TRUE(font_desc_from_mapping(font));
 }
 
@@ -127,19 +127,22 @@ TEST_F(FontMapping, ReportsAFontThatNothingMaps) {
   EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x1570003, 2, "vfont", 1001}}));
 }
 
-TEST_F(FontMapping, ReportsAFontWithoutPlatformFontWhenRealised) {
+TEST_F(FontMapping, MatchesAFontGivenAnotherExactDescriptorAnew) {
   const Window doc(W_DOC);
   const FontPtr font;
   zemv_font_set_win(font, doc);
   zemv_font_set_native_desc(font, exact_desc("Sans").c_str());
   give_platform_font(font, "Sans");
   ASSERT_TRUE(font_ensure_mapped(font));
-  // Another exact descriptor: the platform font of the first must not be cached under it.
-  zemv_font_set_native_desc(font, exact_desc("Serif").c_str());
-  const ReportLog log;
-  EXPECT_FALSE(font_ensure_mapped(font));
-  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x152000A, 2, "kfont", 1382}}));
-  EXPECT_EQ(font_cache_find(font).font, nullptr);
+  // Another exact descriptor: the platform font of the first must not be cached under it; the font is
+  // matched anew and realised with a face of the machine.
+  zemv_font_set_native_desc(font, exact_desc("No Such Face").c_str());
+  EXPECT_TRUE(font_ensure_mapped(font));
+  const CachedFont cached = font_cache_find(font);
+  ASSERT_NE(cached.font, nullptr);
+  ASSERT_NE(platform_face(cached.font), nullptr);
+  EXPECT_STRNE(platform_face(cached.font), "Sans");
+  font_cache_release(cached.font);
 }
 
 TEST_F(FontMapping, ComparesFontsByWhatTheyAskFor) {
