@@ -1,0 +1,214 @@
+// The window system's own records: windows and their classes, queues, timers and the text cursor, and
+// the calls its files make to each other. Everything here belongs to the thread that owns the window or
+// queue, except what names g_tables_lock: the handle table and the posted messages of other threads.
+#pragma once
+
+#include <pixman.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/windows/paint_target.h"
+#include "pm/win.h"
+
+namespace pm::win {
+
+struct Queue;
+
+struct WindowClass {
+  std::string name;  // "#n" for the built-in ones
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  ULONG words = 0;  // bytes of window words, a multiple of sizeof(void*) and at least one pointer
+};
+
+// A region in window device coordinates: origin at the window's top left corner, y downward.
+class Region {
+ public:
+  Region() { pixman_region32_init(&region_); }
+  ~Region() { pixman_region32_fini(&region_); }
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+  pixman_region32_t* get() { return &region_; }
+  const pixman_region32_t* get() const { return &region_; }
+  bool empty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&region_)); }
+  void clear() { pixman_region32_clear(&region_); }
+  void add(int x, int y, int width, int height) {
+    if (width > 0 && height > 0) pixman_region32_union_rect(&region_, &region_, x, y, width, height);
+  }
+
+ private:
+  pixman_region32_t region_;
+};
+
+struct Window {
+  HWND handle = 0;
+  const WindowClass* cls = nullptr;
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  USHORT id = 0;
+  LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent, y upward
+  std::string text;                   // code page 850
+  std::vector<uint8_t> words;
+  Window* parent = nullptr;
+  Window* owner = nullptr;
+  int owned = 0;                  // windows whose owner this is
+  std::vector<Window*> children;  // bottom to top
+  Queue* queue = nullptr;
+  TID tid = 0;
+  std::atomic<bool> destroying{false};  // read by posting threads under g_tables_lock
+  bool update_locked = false;           // WinEnableWindowUpdate(FALSE)
+  bool dirty_listed = false;            // in the queue's list of windows to paint
+  bool has_dc = false;
+  HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
+  HWND focus_memory = 0;  // a top-level window: the window inside that last had the focus
+
+  // A child of the desktop: its surface and the damage not yet presented (surface coordinates).
+  SurfaceId surface = 0;
+  Region damage;
+  bool surface_shown = false;
+  PointerShape pointer_shape = PointerShape::kArrow;
+
+  Region invalid;  // what must be painted, window device coordinates
+  Region visible;  // the visible part, window device coordinates; valid while clip_stamp matches
+  uint64_t clip_stamp = 0;
+  PaintTarget target;  // kept current for the presentation spaces of the window
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  ULONG id = 0;
+  ULONG interval = 0;
+  uint32_t due = 0;
+  bool waiting = false;  // a WM_TIMER is due to be taken
+};
+
+struct Hook {
+  LONG kind;
+  PFN hook;
+};
+
+// Messages in order; grows by doubling, so a full queue never drops one and steady use never allocates.
+class MessageRing {
+ public:
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  QMSG& at(size_t i) { return items_[(head_ + i) & (items_.size() - 1)]; }
+  void push(const QMSG& message);
+  void erase(size_t i);
+  QMSG* back() { return count_ ? &at(count_ - 1) : nullptr; }
+
+ private:
+  std::vector<QMSG> items_;
+  size_t head_ = 0, count_ = 0;
+};
+
+struct Cursor {
+  HWND hwnd = 0;
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  ULONG style = 0;
+  bool clipped = false;  // to clip, in window coordinates (y upward)
+  RECTL clip = {};
+  bool shown = false;    // WinShowCursor
+  bool drawn = false;    // inverted on the surface now
+  int hidden_depth = 0;  // hidden for paints and scrolls
+  uint32_t next_blink = 0;
+};
+
+struct Queue {
+  HMQ handle = 0;
+  TID tid = 0;
+  MessageRing messages;  // posted by this thread and the input of the display
+
+  std::mutex foreign_lock;  // guards foreign
+  MessageRing foreign;      // posted by other threads
+  std::atomic<size_t> foreign_count{0};
+
+  // Windows that may have an invalid region; one whose dirty_listed is false is stale and skipped.
+  std::deque<Window*> dirty;
+  std::vector<Timer> timers;
+  ULONG next_timer_id = 0x8000;
+  std::vector<Hook> hooks;  // oldest first
+  int hook_depth = 0;
+  HACCEL accel = 0;
+  std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
+  bool never_shutdown = false;
+  Cursor cursor;
+  bool display_thread = false;
+};
+
+// The lock of the handle table and of the link from a window to its queue.
+extern std::recursive_mutex g_tables_lock;
+
+// Handles.
+Window* window_of(HWND hwnd);  // HWND_DESKTOP and HWND_OBJECT give those windows; null when stale
+Window* desktop();
+Window* object_window();
+bool is_top_level(const Window* window);  // a child of the desktop
+Window* top_level_of(Window* window);     // the desktop child that holds it, or null
+Queue* current_queue();
+HAB hab_of(TID tid);  // the anchor block of a thread
+Queue* queue_of(HMQ hmq);
+Display* display();  // null before WinInitialize
+bool on_display_thread();
+
+// Tree and geometry.
+void tree_changed();                      // every cached visible region is stale
+bool window_shown(const Window* window);  // itself and every ancestor visible
+// The window's origin (its top left corner) in its top-level's surface, device coordinates.
+Point origin_in_surface(const Window* window);
+// The point (x, y upward) of window in desktop coordinates.
+POINTL to_desktop(const Window* window, POINTL point);
+// The deepest visible child of top (itself included) at a desktop point.
+Window* window_at(Window* top, POINTL desktop_point);
+MRESULT send(Window* window, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The queue.
+void post_message(Queue* queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void purge_messages(Queue* queue, HWND hwnd);
+void stop_window_timers(Queue* queue, HWND hwnd);
+ULONG message_time();
+void set_error(ERRORID id);
+
+// Painting.
+void invalidate(Window* window, const pixman_region32_t* region, bool children);  // device coordinates
+void invalidate_all(Window* window, bool children);
+void update_visible(Window* window);
+void present_damage();
+// The window to paint next, among those of filter (0: any) and its descendants.
+bool paint_due(Queue* queue, QMSG& message, HWND filter);
+void forget_paint(Window* window, bool destroyed);
+void surface_resized(Window* window);
+void hide_cursor_for_paint(Window* window);
+void show_cursor_after_paint(Window* window);
+void cursor_blink(Queue* queue, uint32_t now);
+int cursor_timeout(Queue* queue, uint32_t now);
+
+// Input.
+void handle_event(const Event& event);
+void window_going(Window* window);  // focus, capture and pointer let go of a window being destroyed
+bool translate_accel(QMSG& message);
+void note_key_state(const QMSG& message);
+void focus_from_display(Window* top, bool gained);
+
+// Accelerators.
+HACCEL make_system_accel_table();
+bool accel_lookup(HACCEL table, const QMSG& key, ACCEL& found);
+
+// Text of windows and their surfaces.
+void set_surface_title(Window* window);
+
+// Clipboard: the host took the selection.
+void clipboard_lost();
+
+// Atoms by number.
+std::string atom_name(ATOM atom);
+
+}  // namespace pm::win

@@ -1,0 +1,47 @@
+// A fixture for the window system on the memory display: an anchor block and queue, a class whose
+// procedure records every message, and pumping until the queue is empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "pm/win.h"
+
+namespace zem_test {
+
+struct Seen {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+};
+
+class WindowTest : public testing::Test {
+ protected:
+  static constexpr const char* kClass = "Recorder";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // A window of the recording class; a top-level one (parent HWND_DESKTOP) at x, y of the screen.
+  HWND make(HWND parent, LONG x, LONG y, LONG cx, LONG cy, ULONG style = WS_VISIBLE, ULONG id = 0,
+            HWND owner = 0);
+  // Takes and dispatches messages until none is left; gives how many there were.
+  int pump();
+  // The messages seen (numbers only, of hwnd or of every window when 0), and forgets them.
+  std::vector<ULONG> taken(HWND hwnd = 0);
+  std::vector<Seen> seen_of(ULONG msg);
+
+  HAB hab_ = 0;
+  HMQ hmq_ = 0;
+
+ public:
+  // Called first for every message; true when it answered, with the answer in *result.
+  static std::function<bool(HWND, ULONG, MPARAM, MPARAM, MRESULT*)> custom;
+  // The colour that WM_PAINT fills a window with (by QWP_USER, else white).
+  static std::vector<Seen> seen;
+};
+
+}  // namespace zem_test
