@@ -63,6 +63,10 @@ namespace pm::print {
 
 // Whether hdc is a printer context of this part (open or stale).
 bool is_printer_dc(HDC hdc);
+// The printer side of DevOpenDC, DevCloseDC and DevQueryCaps, which the graphics layer's calls pass on.
+HDC printer_open_dc(LONG kind, LONG count, const DEVOPENSTRUC* data);
+BOOL printer_close_dc(HDC hdc);
+BOOL printer_query_caps(HDC hdc, LONG start, LONG count, LONG* values);
 
 // The PDF surface that the document of hdc is drawn on, NULL outside a document (before STARTDOC, after
 // ENDDOC or ABORTDOC) and for an information context. The context owns it; it lives until the document

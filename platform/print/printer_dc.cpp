@@ -206,7 +206,7 @@ cairo_surface_t* printer_dc_surface(HDC hdc) {
 using pm::print::PrinterDc;
 using pm::print::table;
 
-HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG count, const DEVOPENSTRUC* data, HDC) {
+HDC pm::print::printer_open_dc(LONG kind, LONG count, const DEVOPENSTRUC* data) {
   try {
     std::unique_ptr<PrinterDc> dc = pm::print::open_printer(kind, count, data);
     return dc ? table().add(std::move(dc)) : DEV_ERROR;
@@ -215,12 +215,12 @@ HDC DevOpenDC(HAB, LONG kind, PCSZ, LONG count, const DEVOPENSTRUC* data, HDC) {
   }
 }
 
-BOOL DevCloseDC(HDC hdc) {
+BOOL pm::print::printer_close_dc(HDC hdc) {
   std::unique_ptr<PrinterDc> dc = table().remove(hdc);
   return dc ? TRUE : FALSE;  // a document not ended is discarded with it
 }
 
-BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
+BOOL pm::print::printer_query_caps(HDC hdc, LONG start, LONG count, LONG* values) {
   const PrinterDc* dc = table().find(hdc);
   if (!dc || !values || start < 0 || count < 0 || start > CAPS_COUNT - count) return FALSE;
   LONG caps[CAPS_COUNT] = {};

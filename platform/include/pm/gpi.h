@@ -106,7 +106,8 @@ PM_API BOOL GpiSetBackMix(HPS hps, LONG mix);
 /* The default logical colour table has 16 entries: 0 black, 1 0x000080, 2 0x008000, 3 0x008080,
  * 4 0x800000, 5 0x800080, 6 0x808000, 7 0xC0C0C0, 8 0x808080, 9 0x0000FF, 10 0x00FF00, 11 0x00FFFF,
  * 12 0xFF0000, 13 0xFF00FF, 14 0xFFFF00, 15 white; CLR_BLACK, CLR_WHITE and CLR_DEFAULT (black) are
- * accepted in every mode. */
+ * accepted in every mode, and so are the SYSCLR_ values of pm/win.h. A value past the end of the table
+ * is taken as 0xRRGGBB. */
 
 /* Sets the logical colour table; with LCOLF_RGB (and no table) colours are 0xRRGGBB from then on.
  * Deselects a palette. */
@@ -243,7 +244,8 @@ PM_API LONG GpiStrokePath(HPS hps, LONG id, ULONG options);
 #define RGN_RECT 2L
 #define RGN_COMPLEX 3L
 
-/* A region, the union of count rectangles (exclusive right and top); count 0 gives an empty region. */
+/* A region, the union of count rectangles (exclusive right and top); count 0 gives an empty region.
+ * hps may be 0: a region belongs to no presentation space. */
 PM_API HRGN GpiCreateRegion(HPS hps, LONG count, const RECTL* rects);
 /* Destroys a region; one that is the clip region of a PS is refused. 0 is harmless. */
 PM_API BOOL GpiDestroyRegion(HPS hps, HRGN hrgn);

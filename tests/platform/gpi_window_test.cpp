@@ -1,0 +1,60 @@
+// Presentation spaces of windows draw where the window lies on its surface, within its visible part and
+// their own clip, and what they draw is shown.
+#include <gtest/gtest.h>
+
+#include "platform/windows_support.h"
+#include "pm/dev.h"
+#include "pm/gpi.h"
+#include "pm/testing.h"
+
+namespace zem_test {
+namespace {
+
+using GpiWindow = WindowTest;
+
+ULONG shown(HWND hwnd, LONG x, LONG y) {
+  ULONG rgb = 0;
+  EXPECT_TRUE(pm_test_read_pixel(hwnd, x, y, &rgb));
+  return rgb;
+}
+
+TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
+  const HWND top = make(HWND_DESKTOP, 50, 50, 200, 150);
+  const HWND child = make(top, 20, 30, 60, 50);
+  const HWND above = make(top, 60, 30, 60, 50);  // covers the child's right part
+  pump();
+  const HPS hps = WinGetPS(child);
+  ASSERT_TRUE(GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr));
+  GpiSetColor(hps, 0xFF0000);
+  const POINTL from{0, 0}, corner{59, 49};
+  GpiMove(hps, &from);
+  ASSERT_EQ(GpiBox(hps, DRO_FILL, &corner, 0, 0), GPI_OK);
+  // A clip region of the space's own keeps a second box to its lower-left quarter.
+  const RECTL quarter{0, 0, 10, 10};
+  const HRGN rgn = GpiCreateRegion(hps, 1, &quarter);
+  ASSERT_EQ(GpiSetClipRegion(hps, rgn, nullptr), RGN_RECT);
+  GpiSetColor(hps, 0x0000FF);
+  GpiMove(hps, &from);
+  GpiBox(hps, DRO_FILL, &corner, 0, 0);
+  // Its device context answers the display's capabilities; closing it is harmless.
+  const HDC hdc = GpiQueryDevice(hps);
+  LONG dpi = 0;
+  EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
+  EXPECT_EQ(dpi, 96);
+  EXPECT_TRUE(DevCloseDC(hdc));
+  EXPECT_TRUE(DevCloseDC(WinOpenWindowDC(child)));
+  EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
+  EXPECT_FALSE(GpiDestroyPS(hps)) << "a window's space goes back through WinReleasePS";
+  EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_FALSE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi)) << "the context went with its space";
+  pump();
+  EXPECT_EQ(shown(child, 5, 5), 0x0000FFu);
+  EXPECT_EQ(shown(child, 10, 10), 0xFF0000u);
+  EXPECT_EQ(shown(child, 30, 40), 0xFF0000u);
+  EXPECT_EQ(shown(child, 45, 20), 0xFFFFFFu) << "the sibling above keeps its pixels";
+  EXPECT_EQ(shown(above, 5, 20), 0xFFFFFFu);
+  EXPECT_EQ(shown(top, 19, 29), 0xFFFFFFu) << "nothing outside the window";
+}
+
+}  // namespace
+}  // namespace zem_test
