@@ -3,6 +3,7 @@
 // the bits it was given. Bits of other depths are converted on the way in and out.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/gpi/objects.h"
 #include "pm/resources.h"
@@ -24,6 +25,21 @@ void forget_bitmap(HBITMAP hbm) {
   });
 }
 
+HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count) {
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+      !(bit_count == 1 || bit_count == 4 || bit_count == 8 || bit_count == 24 || bit_count == 32))
+    return 0;
+  auto bitmap = std::make_unique<Bitmap>();
+  if (!bitmap->surface.allocate(width, height)) return 0;
+  raster::fill_rect(bitmap->surface, bitmap->surface.bounds(), raster::Paint::solid(0xFFFFFF));
+  bitmap->bit_count = bit_count;
+  if (bit_count <= 8) {
+    default_colours(bit_count, bitmap->colours);
+    if (colour_count > 0) bitmap->colours.assign(colours, colours + std::min(colour_count, 1 << bit_count));
+  }
+  return bitmaps().add(std::move(bitmap));
+}
+
 }  // namespace pm::gpi
 
 using namespace pm::gpi;
@@ -31,7 +47,7 @@ namespace raster = pm::raster;
 
 namespace {
 
-constexpr int kMaxSide = 32768;
+constexpr int kMaxSide = kMaxBitmapSide;
 
 bool valid_depth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -66,19 +82,6 @@ bool bits_of(const BITMAPINFO2* info, const void* data, int width, int rows, uin
   return true;
 }
 
-HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !valid_depth(bit_count)) return 0;
-  auto bitmap = std::make_unique<Bitmap>();
-  if (!bitmap->surface.allocate(width, height)) return 0;
-  raster::fill_rect(bitmap->surface, bitmap->surface.bounds(), raster::Paint::solid(0xFFFFFF));
-  bitmap->bit_count = bit_count;
-  if (bit_count <= 8) {
-    default_colours(bit_count, bitmap->colours);
-    if (colour_count > 0) bitmap->colours.assign(colours, colours + std::min(colour_count, 1 << bit_count));
-  }
-  return bitmaps().add(std::move(bitmap));
-}
-
 // The source rectangle of a blit out of a bitmap or bits of height h, in y-up coordinates, exclusive.
 Rect source_rect(int height, POINTL a, POINTL b) {
   return {std::min(a.x, b.x), height - std::max(a.y, b.y), std::max(a.x, b.x), height - std::min(a.y, b.y)};
@@ -109,22 +112,23 @@ POINTL source_end(const POINTL* points, LONG count) {
           points[2].y + std::abs(points[1].y - points[0].y)};
 }
 
-// Draws an image of bits with inclusive target corners.
-LONG draw_image(PresentationSpace& ps, const raster::Bits& bits, LONG count, const POINTL* points, LONG rop) {
+// Draws an image with inclusive target corners: bits, or the pixels of a bitmap.
+template <class Source>
+LONG draw_image(PresentationSpace& ps, const Source& source, int height, LONG count, const POINTL* points,
+                LONG rop) {
   Canvas* canvas = prepare(ps);
   if (!canvas) return GPI_ERROR;
   raster::Paint pattern;
   const raster::Blit how = blit_of(ps, points, count, rop, pattern);
   POINTL end = source_end(points, count);
   if (count == 3) end = {end.x + 1, end.y + 1};  // the inclusive target is one pixel larger each way
-  canvas->image(inclusive_rect(ps, points[0], points[1]), bits, source_rect(bits.height, points[2], end),
-                how);
+  const Rect to = inclusive_rect(ps, points[0], points[1]), from = source_rect(height, points[2], end);
+  if constexpr (std::is_same_v<Source, raster::Bits>) {
+    canvas->image(to, source, from, how);
+  } else {
+    canvas->copy(to, source, from, how);
+  }
   return GPI_OK;
-}
-
-raster::Bits bits_of(Bitmap& bitmap) {
-  raster::Surface& s = bitmap.surface;
-  return {s.width(), s.height(), 32, s.stride(), reinterpret_cast<uint8_t*>(s.row(0))};
 }
 
 }  // namespace
@@ -158,7 +162,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm) {
 }
 
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   const DeviceContext* dc = ps ? device_contexts().find(ps->dc) : nullptr;
   if (!ps || ps->target || (ps->dc && (!dc || dc->kind != OD_MEMORY))) return HBM_ERROR;
   Bitmap* bitmap = nullptr;
@@ -238,7 +242,7 @@ BOOL GpiQueryBitmapParameters(HBITMAP hbm, BITMAPINFOHEADER2* header) {
 }
 
 LONG GpiQueryBitmapBits(HPS hps, LONG start, LONG count, BYTE* data, BITMAPINFO2* info) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   Bitmap* bitmap = ps ? bitmaps().find(ps->bitmap) : nullptr;
   if (!bitmap || !info || !data || start < 0 || count < 0) return GPI_ALTERROR;
   const int bit_count = info->cBitCount;
@@ -283,7 +287,7 @@ LONG GpiQueryBitmapBits(HPS hps, LONG start, LONG count, BYTE* data, BITMAPINFO2
 }
 
 LONG GpiSetBitmapBits(HPS hps, LONG start, LONG count, const BYTE* data, const BITMAPINFO2* info) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   Bitmap* bitmap = ps ? bitmaps().find(ps->bitmap) : nullptr;
   if (!bitmap || start < 0 || count < 0) return GPI_ALTERROR;
   const int width = bitmap->surface.width(), height = bitmap->surface.height();
@@ -302,7 +306,7 @@ LONG GpiSetBitmapBits(HPS hps, LONG start, LONG count, const BYTE* data, const B
 }
 
 BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG count, LONG* formats) {
-  if (!presentation_spaces().find(hps) || count < 0 || (count && !formats)) return FALSE;
+  if (!find_ps(hps) || count < 0 || (count && !formats)) return FALSE;
   constexpr LONG kFormats[] = {1, 24, 1, 1, 1, 4, 1, 8, 1, 32};
   std::fill(formats, formats + count, 0);
   std::copy(kFormats, kFormats + std::min<LONG>(count, std::size(kFormats)), formats);
@@ -324,7 +328,7 @@ BOOL GpiQueryBitmapDimension(HBITMAP hbm, SIZEL* size) {
 }
 
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG count, const POINTL* points, LONG rop, ULONG options) {
-  PresentationSpace* target = presentation_spaces().find(hpsTarget);
+  PresentationSpace* target = find_ps(hpsTarget);
   if (!target || !valid_blit(count, points, rop, options)) return GPI_ERROR;
   Canvas* canvas = prepare(*target);
   if (!canvas) return GPI_ERROR;
@@ -336,32 +340,27 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG count, const POINTL* points, L
     return GPI_OK;
   }
   PresentationSpace* source = presentation_spaces().find(hpsSource);
-  raster::Surface* pixels = source && source->canvas ? source->canvas->surface() : nullptr;
-  raster::Surface* into = canvas->surface();
+  Canvas* from_canvas = source ? (source == target ? canvas
+                                  : source->target ? prepare(*source)
+                                                   : source->canvas)
+                               : nullptr;
+  const raster::Surface* pixels = from_canvas ? from_canvas->surface() : nullptr;
   if (!pixels) return GPI_ERROR;
-  const Rect from = exclusive_rect(*source, points[2], source_end(points, count));
-  if (into) {
-    raster::blit(*into, to, *pixels, from, how);
-  } else {
-    canvas->image(
-        to,
-        {pixels->width(), pixels->height(), 32, pixels->stride(), reinterpret_cast<uint8_t*>(pixels->row(0))},
-        from, how);
-  }
+  canvas->copy(to, *pixels, exclusive_rect(*source, points[2], source_end(points, count)), how);
   return GPI_OK;
 }
 
 LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG count, const POINTL* points, LONG rop,
                  ULONG options) {
-  PresentationSpace* target = presentation_spaces().find(hpsTarget);
+  PresentationSpace* target = find_ps(hpsTarget);
   Bitmap* bitmap = bitmaps().find(hbmSource);
   if (!target || !bitmap || !valid_blit(count, points, rop, options)) return GPI_ERROR;
-  return draw_image(*target, bits_of(*bitmap), count, points, rop);
+  return draw_image(*target, bitmap->surface, bitmap->surface.height(), count, points, rop);
 }
 
 LONG GpiDrawBits(HPS hps, const void* data, const BITMAPINFO2* info, LONG count, const POINTL* points,
                  LONG rop, ULONG options) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   if (!ps || !info || !valid_blit(count, points, rop, options) || info->cx == 0 || info->cy > kMaxSide)
     return GPI_ERROR;
   uint32_t table[256] = {};
@@ -370,5 +369,5 @@ LONG GpiDrawBits(HPS hps, const void* data, const BITMAPINFO2* info, LONG count,
                static_cast<int>(info->cy), table, bits)) {
     return GPI_ERROR;
   }
-  return draw_image(*ps, bits, count, points, rop);
+  return draw_image(*ps, bits, bits.height, count, points, rop);
 }

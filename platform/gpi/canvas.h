@@ -48,6 +48,9 @@ class Canvas {
                    raster::Mix mix) = 0;
   // An image (bits of any depth) scaled from a rectangle of its own into one of the device.
   virtual void image(const Rect& to, const raster::Bits& bits, const Rect& from, const raster::Blit& how) = 0;
+  // The same from the pixels of a raster (a bitmap, this canvas's own for scrolling).
+  virtual void copy(const Rect& to, const raster::Surface& source, const Rect& from,
+                    const raster::Blit& how) = 0;
   // A raster operation without source.
   virtual void blit(const Rect& to, const raster::Blit& how) = 0;
 
@@ -78,6 +81,8 @@ class RasterCanvas final : public Canvas {
   int text(const fonts::Strike& strike, Point origin, std::string_view cp850, uint32_t colour,
            raster::Mix mix) override;
   void image(const Rect& to, const raster::Bits& bits, const Rect& from, const raster::Blit& how) override;
+  void copy(const Rect& to, const raster::Surface& source, const Rect& from,
+            const raster::Blit& how) override;
   void blit(const Rect& to, const raster::Blit& how) override;
   raster::Surface* surface() override { return surface_; }
 

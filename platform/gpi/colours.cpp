@@ -82,7 +82,7 @@ bool colour_valid(const PresentationSpace& ps, LONG colour) {
 using namespace pm::gpi;
 
 BOOL GpiCreateLogColorTable(HPS hps, ULONG options, LONG format, LONG start, LONG count, const LONG* table) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   if (!ps || (options & ~LCOL_RESET) || count < 0 || (count && !table)) return FALSE;
   if (format != LCOLF_DEFAULT && format != LCOLF_INDRGB && format != LCOLF_CONSECRGB && format != LCOLF_RGB)
     return FALSE;
@@ -118,7 +118,7 @@ BOOL GpiCreateLogColorTable(HPS hps, ULONG options, LONG format, LONG start, LON
 }
 
 LONG GpiQueryLogColorTable(HPS hps, ULONG, LONG start, LONG count, LONG* table) {
-  const PresentationSpace* ps = presentation_spaces().find(hps);
+  const PresentationSpace* ps = find_ps(hps);
   if (!ps || start < 0 || count < 0 || (count && !table)) return QLCT_ERROR;
   if (ps->colour_mode == ColourMode::Rgb) return QLCT_RGB;
   if (ps->colour_mode == ColourMode::Palette) {
@@ -134,7 +134,7 @@ LONG GpiQueryLogColorTable(HPS hps, ULONG, LONG start, LONG count, LONG* table) 
 }
 
 LONG GpiQueryRealColors(HPS hps, ULONG, LONG start, LONG count, LONG* table) {
-  if (!presentation_spaces().find(hps) || start < 0 || count < 0 || (count && !table)) return 0;
+  if (!find_ps(hps) || start < 0 || count < 0 || (count && !table)) return 0;
   const LONG n = std::clamp<LONG>(256 - start, 0, count);
   for (LONG i = 0; i < n; ++i) table[i] = static_cast<LONG>(real_colour(start + i));
   return n;
@@ -161,7 +161,7 @@ BOOL GpiDeletePalette(HPAL hpal) {
 }
 
 HPAL GpiSelectPalette(HPS hps, HPAL hpal) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   if (!ps || (hpal && !palettes().find(hpal))) return static_cast<HPAL>(PAL_ERROR);
   const HPAL previous = ps->palette;
   ps->palette = hpal;

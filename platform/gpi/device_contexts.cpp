@@ -5,12 +5,6 @@
 #include "platform/gpi/objects.h"
 #include "platform/print/print_job.h"
 
-namespace pm::win {
-struct Window;
-// The window of a device context of WinOpenWindowDC; null for any other handle.
-Window* window_of_dc(HDC hdc);
-}  // namespace pm::win
-
 namespace pm::gpi {
 
 HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts() {

@@ -130,6 +130,10 @@ HandleTable<Bitmap, Kind::Bitmap>& bitmaps();
 HandleTable<Palette, Kind::Palette>& palettes();
 HandleTable<Region, Kind::Region>& regions();
 
+// The presentation space of a handle; null, with PMERR_INVALID_HANDLE as the thread's last error, for
+// a stale or foreign one.
+PresentationSpace* find_ps(HPS hps);
+
 // The display's font resolution in dots per inch, and its size in pixels.
 int display_dpi();
 SIZEL display_size();
@@ -180,6 +184,12 @@ raster::Paint area_paint(const PresentationSpace& ps);
 fonts::Strike* strike_of(PresentationSpace& ps);
 // The default 24-bit colour table of a depth: two, sixteen or 256 colours.
 void default_colours(int bit_count, std::vector<uint32_t>& colours);
+
+// The longest side of a bitmap.
+constexpr int kMaxBitmapSide = 32768;
+// A white bitmap of a size and depth (1, 4, 8, 24 or 32) with its colour table (the depth's default
+// where colour_count is 0); 0 when the size is out of range or memory short.
+HBITMAP make_bitmap(int width, int height, int bit_count, const uint32_t* colours, int colour_count);
 
 // Forgets a bitmap's selection and id tags in every presentation space (it is being deleted).
 void forget_bitmap(HBITMAP hbm);

@@ -4,12 +4,24 @@
 #include <atomic>
 
 #include "platform/gpi/objects.h"
+#include "pm/win.h"
+
+namespace pm::win {
+// Makes id the calling thread's last error, as WinGetErrorInfo gives it.
+void set_error(ERRORID id);
+}  // namespace pm::win
 
 namespace pm::gpi {
 
 HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces() {
   static HandleTable<PresentationSpace, Kind::PresentationSpace> table;
   return table;
+}
+
+PresentationSpace* find_ps(HPS hps) {
+  PresentationSpace* ps = presentation_spaces().find(hps);
+  if (!ps) win::set_error(PMERR_INVALID_HANDLE);
+  return ps;
 }
 
 uint64_t next_clip_stamp() {
@@ -116,9 +128,16 @@ namespace {
 
 constexpr ULONG kKnownOptions = PU_PELS | GPIT_MICRO | GPIA_ASSOC;
 
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
-
 bool valid_mix(LONG mix) { return mix >= 1 && mix <= 17 && mix != 3; }
+
+// Sets one attribute to a value that passes valid.
+template <class Valid>
+BOOL set_attribute(PresentationSpace* ps, LONG value, Valid valid, LONG PresentationSpace::*field) {
+  if (!ps || !valid(value)) return FALSE;
+  ps->*field = value;
+  return TRUE;
+}
+
 bool valid_back_mix(LONG mix) {
   return mix == BM_OR || mix == BM_OVERPAINT || mix == BM_XOR || mix == BM_LEAVEALONE;
 }
@@ -182,34 +201,24 @@ BOOL GpiSetPageViewport(HPS hps, const RECTL* viewport) {
 
 BOOL GpiSetColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  if (!ps || !colour_valid(*ps, color)) return FALSE;
-  ps->colour = color;
-  return TRUE;
+  auto valid = [ps](LONG c) { return colour_valid(*ps, c); };
+  return set_attribute(ps, color, valid, &PresentationSpace::colour);
 }
 
 BOOL GpiSetBackColor(HPS hps, LONG color) {
   PresentationSpace* ps = find_ps(hps);
-  if (!ps || !colour_valid(*ps, color)) return FALSE;
-  ps->back_colour = color;
-  return TRUE;
+  auto valid = [ps](LONG c) { return colour_valid(*ps, c); };
+  return set_attribute(ps, color, valid, &PresentationSpace::back_colour);
 }
 
 BOOL GpiSetMix(HPS hps, LONG mix) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (mix == FM_DEFAULT) mix = FM_OVERPAINT;
-  if (!valid_mix(mix)) return FALSE;
-  ps->mix = mix;
-  return TRUE;
+  return set_attribute(find_ps(hps), mix == FM_DEFAULT ? FM_OVERPAINT : mix, valid_mix,
+                       &PresentationSpace::mix);
 }
 
 BOOL GpiSetBackMix(HPS hps, LONG mix) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (mix == BM_DEFAULT) mix = BM_LEAVEALONE;
-  if (!valid_back_mix(mix)) return FALSE;
-  ps->back_mix = mix;
-  return TRUE;
+  return set_attribute(find_ps(hps), mix == BM_DEFAULT ? BM_LEAVEALONE : mix, valid_back_mix,
+                       &PresentationSpace::back_mix);
 }
 
 BOOL GpiSetLineType(HPS hps, LONG type) {
@@ -235,12 +244,9 @@ BOOL GpiSetLineWidthGeom(HPS hps, LONG width) {
 }
 
 BOOL GpiSetPattern(HPS hps, LONG symbol) {
-  PresentationSpace* ps = find_ps(hps);
-  if (!ps) return FALSE;
-  if (symbol == PATSYM_DEFAULT) symbol = PATSYM_SOLID;
-  if ((symbol < 1 || symbol > 19) && symbol != 64) return FALSE;
-  ps->pattern_symbol = symbol;
-  return TRUE;
+  auto valid = [](LONG s) { return (s >= 1 && s <= 19) || s == 64; };
+  return set_attribute(find_ps(hps), symbol == PATSYM_DEFAULT ? PATSYM_SOLID : symbol, valid,
+                       &PresentationSpace::pattern_symbol);
 }
 
 BOOL GpiSetPatternSet(HPS hps, LONG lcid) {

@@ -57,6 +57,11 @@ void RasterCanvas::image(const Rect& to, const raster::Bits& bits, const Rect& f
   raster::blit(*surface_, to, bits, from, how);
 }
 
+void RasterCanvas::copy(const Rect& to, const raster::Surface& source, const Rect& from,
+                        const raster::Blit& how) {
+  raster::blit(*surface_, to, source, from, how);
+}
+
 void RasterCanvas::blit(const Rect& to, const raster::Blit& how) { raster::blit(*surface_, to, how); }
 
 }  // namespace pm::gpi

@@ -25,7 +25,7 @@ LONG kind_of(const pixman_region32_t* area) {
 
 HRGN GpiCreateRegion(HPS hps, LONG count, const RECTL* rects) {
   // A region needs no device: the window system makes them without a presentation space (hps 0).
-  if ((hps && !presentation_spaces().find(hps)) || count < 0 || (count && !rects)) return 0;
+  if ((hps && !find_ps(hps)) || count < 0 || (count && !rects)) return 0;
   auto region = std::make_unique<Region>();
   for (LONG i = 0; i < count; ++i) {
     const RECTL& r = rects[i];
@@ -45,7 +45,7 @@ BOOL GpiDestroyRegion(HPS, HRGN hrgn) {
 }
 
 LONG GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* old) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   if (!ps) return RGN_ERROR;
   Region* region = nullptr;
   if (hrgn) {
@@ -61,7 +61,7 @@ LONG GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* old) {
 }
 
 LONG GpiPaintRegion(HPS hps, HRGN hrgn) {
-  PresentationSpace* ps = presentation_spaces().find(hps);
+  PresentationSpace* ps = find_ps(hps);
   const Region* region = regions().find(hrgn);
   if (!ps || !region) return GPI_ERROR;
   Canvas* canvas = prepare(*ps);

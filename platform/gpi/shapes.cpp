@@ -14,8 +14,6 @@ using PathState = PresentationSpace::PathState;
 
 namespace {
 
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
-
 bool in_path(const PresentationSpace& ps) { return ps.path_state == PathState::Open; }
 bool invisible(const PresentationSpace& ps) { return ps.line_type == LINETYPE_INVISIBLE; }
 
@@ -120,7 +118,12 @@ LONG GpiBox(HPS hps, LONG control, const POINTL* corner, LONG hround, LONG vroun
   Paint fill, outline;
   const ShapePaint paint = shape_paint(*ps, control, fill, outline);
   const bool square = hround == 0 || vround == 0;
-  canvas->box(inclusive_rect(*ps, ps->position, *corner), square ? 0 : hround, square ? 0 : vround, paint);
+  const Rect r = inclusive_rect(*ps, ps->position, *corner);
+  if (square && !paint.outline) {
+    if (paint.fill) canvas->fill_rect(r, *paint.fill);
+  } else {
+    canvas->box(r, square ? 0 : hround, square ? 0 : vround, paint);
+  }
   return GPI_OK;
 }
 

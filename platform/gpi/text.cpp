@@ -89,11 +89,7 @@ fonts::Strike* strike_of(PresentationSpace& ps) {
 using namespace pm::gpi;
 namespace fonts = pm::fonts;
 
-namespace {
-
-PresentationSpace* find_ps(HPS hps) { return presentation_spaces().find(hps); }
-
-}  // namespace
+namespace {}  // namespace
 
 LONG GpiQueryFonts(HPS hps, ULONG options, PCSZ face, LONG* count, LONG cbMetrics, FONTMETRICS* metrics) {
   if (!find_ps(hps) || !count || *count < 0 || cbMetrics < 0 || (*count && cbMetrics && !metrics) ||
@@ -175,7 +171,9 @@ BOOL GpiSetCharMode(HPS hps, LONG mode) {
 
 BOOL GpiSetCharBox(HPS hps, const SIZEF* box) {
   PresentationSpace* ps = find_ps(hps);
-  if (!ps || !box || box->cx < 0 || box->cy <= 0) return FALSE;
+  // Glyphs of an em beyond kMaxEm pixels would take memory without measure.
+  constexpr FIXED kMaxEm = MAKEFIXED(2048, 0);
+  if (!ps || !box || box->cx < 0 || box->cy <= 0 || box->cx > kMaxEm || box->cy > kMaxEm) return FALSE;
   if (ps->char_box.cx != box->cx || ps->char_box.cy != box->cy) {
     ps->char_box = *box;
     ps->strike_stale = true;

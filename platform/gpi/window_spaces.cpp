@@ -13,27 +13,51 @@ namespace {
 // A canvas on the back buffer of the target's surface, clipped to the target's clip.
 class WindowCanvas final : public Canvas {
  public:
-  explicit WindowCanvas(win::PaintTarget* target) : target_(target) { pixman_region32_init(&clip_); }
-  ~WindowCanvas() override { pixman_region32_fini(&clip_); }
+  explicit WindowCanvas(win::PaintTarget* target) : target_(target) {
+    pixman_region32_init(&clip_);
+    pixman_region32_init(&seen_);
+  }
+  ~WindowCanvas() override {
+    pixman_region32_fini(&clip_);
+    pixman_region32_fini(&seen_);
+  }
   WindowCanvas(const WindowCanvas&) = delete;
   WindowCanvas& operator=(const WindowCanvas&) = delete;
 
-  // Borrows the buffer and sets the clip: the target's, and within it the space's own when given.
-  void refresh(const pixman_region32_t* own) {
+  // Borrows the buffer and sets the clip: the target's, and within it the space's own when given (whose
+  // stamp says when it changed). Nothing is done when buffer and clips are those of the last call, so
+  // that drawing in a window costs no more than drawing in a bitmap.
+  void refresh(const pixman_region32_t* own, uint64_t own_stamp) {
     const PixelBuffer& buffer = target_->buffer;
-    if (buffer.pixels && buffer.width > 0 && buffer.height > 0) {
-      surface_.borrow(buffer.pixels, buffer.width, buffer.height, buffer.stride * 4);
-    } else {
-      surface_.borrow(nullptr, 0, 0, 0);
+    const bool usable = buffer.pixels && buffer.width > 0 && buffer.height > 0;
+    uint32_t* pixels = usable ? buffer.pixels : nullptr;
+    const bool same_buffer = pixels == pixels_ && surface_.width() == (usable ? buffer.width : 0) &&
+                             surface_.height() == (usable ? buffer.height : 0) &&
+                             surface_.stride() == (usable ? buffer.stride * 4 : 0);
+    const pixman_region32_t* target_clip = target_->clip;
+    const uint64_t stamp = own ? own_stamp : 0;
+    if (same_buffer && valid_ && stamp == own_stamp_ && (target_clip != nullptr) == had_clip_ &&
+        (!target_clip || pixman_region32_equal(&seen_, const_cast<pixman_region32_t*>(target_clip)))) {
+      return;
     }
-    if (!target_->clip) {
+    if (!same_buffer) {
+      surface_.borrow(pixels, usable ? buffer.width : 0, usable ? buffer.height : 0,
+                      usable ? buffer.stride * 4 : 0);
+      pixels_ = pixels;
+    }
+    valid_ = true;
+    own_stamp_ = stamp;
+    had_clip_ = target_clip != nullptr;
+    if (!target_clip) {
       surface_.set_clip(std::span<const Rect>{});
-    } else if (own) {
-      pixman_region32_intersect(&clip_, const_cast<pixman_region32_t*>(own),
-                                const_cast<pixman_region32_t*>(target_->clip));
+      return;
+    }
+    pixman_region32_copy(&seen_, const_cast<pixman_region32_t*>(target_clip));
+    if (own) {
+      pixman_region32_intersect(&clip_, const_cast<pixman_region32_t*>(own), &seen_);
       surface_.set_clip(&clip_);
     } else {
-      surface_.set_clip(target_->clip);
+      surface_.set_clip(&seen_);
     }
   }
 
@@ -90,6 +114,11 @@ class WindowCanvas final : public Canvas {
     raster_.image(to, bits, from, how);
     damaged(to);
   }
+  void copy(const Rect& to, const raster::Surface& source, const Rect& from,
+            const raster::Blit& how) override {
+    raster_.copy(to, source, from, how);
+    damaged(to);
+  }
   void blit(const Rect& to, const raster::Blit& how) override {
     raster_.blit(to, how);
     damaged(to);
@@ -114,7 +143,12 @@ class WindowCanvas final : public Canvas {
   win::PaintTarget* target_;
   raster::Surface surface_;
   RasterCanvas raster_{&surface_};
-  pixman_region32_t clip_;
+  pixman_region32_t clip_;  // the target's and the space's own together
+  pixman_region32_t seen_;  // the target's clip at the last call
+  uint32_t* pixels_ = nullptr;
+  uint64_t own_stamp_ = 0;
+  bool had_clip_ = false;
+  bool valid_ = false;
 };
 
 // Takes the window's place on its surface from the target.
@@ -131,7 +165,8 @@ void follow_target(PresentationSpace& ps) {
 Canvas* prepare_window(PresentationSpace& ps) {
   follow_target(ps);
   auto* canvas = static_cast<WindowCanvas*>(ps.window_canvas.get());
-  canvas->refresh(ps.clip ? device_clip(ps) : nullptr);
+  const pixman_region32_t* own = ps.clip ? device_clip(ps) : nullptr;  // brings clip_stamp up to date
+  canvas->refresh(own, ps.clip_stamp);
   return canvas;
 }
 

@@ -12,8 +12,6 @@
 
 namespace pm::win {
 
-void post_shutdown_quit();
-
 namespace {
 
 constexpr uint8_t kEditCharacter = 0xE0;  // the character code of cursor and editing keys

@@ -48,6 +48,10 @@ BOOL gpi_intersect_ps_clip(HPS hps, pixman_region32_t* clip);
 // null for a stale handle.
 pixman_region32_t* gpi_region_of(HRGN hrgn);
 
+// Given by the window system: the window of a device context of WinOpenWindowDC, 0 for any other
+// handle (so that DevCloseDC and GpiCreatePS can tell a window's context).
+HWND window_of_dc(HDC hdc);
+
 // The clipboard's bitmaps at the host, as the bytes of a BMP file: the bitmap's pixels into bmp (FALSE
 // for a stale handle), and a new bitmap of the process from such bytes (0 when they do not read).
 BOOL gpi_bitmap_to_bmp(HBITMAP hbm, std::string& bmp);

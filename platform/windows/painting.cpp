@@ -371,11 +371,10 @@ int cursor_timeout(Queue* queue, uint32_t now) {
   return std::max(0, static_cast<int>(static_cast<int32_t>(cursor.next_blink - now)));
 }
 
-// The window of a device context of WinOpenWindowDC, for the graphics layer.
-Window* window_of_dc(HDC hdc) {
-  if (handle_kind(hdc) != kDcHandle) return nullptr;
+HWND window_of_dc(HDC hdc) {
+  if (handle_kind(hdc) != kDcHandle) return 0;
   Window* window = window_of(make_handle(kWindowHandle, handle_index(hdc), handle_generation(hdc)));
-  return window && window->has_dc ? window : nullptr;
+  return window && window->has_dc ? window->handle : 0;
 }
 
 }  // namespace pm::win

@@ -11,9 +11,6 @@
 
 namespace pm::win {
 
-void make_root_windows();
-void destroy_thread_windows(TID tid);
-
 namespace {
 
 constexpr size_t kFirstRingSize = 64;

@@ -19,8 +19,6 @@
 
 namespace pm::win {
 
-LONG timers_free();
-
 namespace {
 
 // Metrics at 96 dpi; they grow with the display's resolution.

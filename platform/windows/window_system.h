@@ -176,6 +176,8 @@ void purge_messages(Queue* queue, HWND hwnd);
 void stop_window_timers(Queue* queue, HWND hwnd);
 ULONG message_time();
 void set_error(ERRORID id);
+LONG timers_free();         // SV_CTIMERS
+void post_shutdown_quit();  // SIGTERM: WM_QUIT to the display thread's queue
 
 // Painting.
 void invalidate(Window* window, const pixman_region32_t* region, bool children);  // device coordinates
@@ -201,6 +203,13 @@ void focus_from_display(Window* top, bool gained);
 // Accelerators.
 HACCEL make_system_accel_table();
 bool accel_lookup(HACCEL table, const QMSG& key, ACCEL& found);
+
+// The controls give the built-in classes (WC_FRAME ... WC_MLE) their procedures, styles and window
+// words here; until then a built-in class answers with WinDefWindowProc.
+void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
+// WinTerminate: the windows of a thread.
+void destroy_thread_windows(TID tid);
+void make_root_windows();
 
 // Text of windows and their surfaces.
 void set_surface_title(Window* window);

@@ -706,6 +706,7 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
   if (fl & (SWP_MOVE | SWP_SIZE)) {
     send(window, WM_ADJUSTWINDOWPOS, &swp, nullptr);
     if (window_of(hwnd) != window) return FALSE;
+    fl = swp.fl;  // the procedure may have changed what is done
   }
   swp.cx = std::max<LONG>(0, swp.cx);
   swp.cy = std::max<LONG>(0, swp.cy);

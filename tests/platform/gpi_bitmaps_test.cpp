@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/windows/paint_target.h"
 #include "pm/resources.h"
 #include "tests/platform/gpi_support.h"
 
@@ -236,6 +237,73 @@ TEST(GpiThreads, SpacesOfManyThreadsDrawApart) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gpi_test;
+
+TEST(GpiBmpFiles, BitmapsPassAsBmpBytesBothWays) {
+  MemoryPs m(5, 3);
+  m.set_pixels({0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x102030, 0x405060, 0x708090, 0xA0B0C0,
+                0xD0E0F0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000});
+  std::string bmp;
+  ASSERT_TRUE(pm::win::gpi_bitmap_to_bmp(m.bitmap(), bmp));
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(bmp.size(), 14u + 40u + 16u * 3u);
+  const HBITMAP back = pm::win::gpi_bitmap_from_bmp(bmp);
+  ASSERT_NE(back, 0u);
+  MemoryPs reader(1, 1);
+  GpiSetBitmap(reader.ps(), back);
+  std::vector<uint32_t> pixels(15);
+  Info info(5, 3, 32);
+  ASSERT_EQ(GpiQueryBitmapBits(reader.ps(), 0, 3, reinterpret_cast<BYTE*>(pixels.data()), info.get()), 3);
+  EXPECT_EQ(pixels, m.pixels());
+  GpiSetBitmap(reader.ps(), 0);
+  GpiDeleteBitmap(back);
+
+  EXPECT_EQ(pm::win::gpi_bitmap_from_bmp(std::string_view(bmp).substr(0, bmp.size() - 1)), 0u)
+      << "rows cut short";
+  EXPECT_EQ(pm::win::gpi_bitmap_from_bmp("BM"), 0u);
+  std::string huge = bmp;
+  huge[18] = '\xFF', huge[19] = '\xFF', huge[20] = '\xFF', huge[21] = '\x7F';
+  EXPECT_EQ(pm::win::gpi_bitmap_from_bmp(huge), 0u);
+  EXPECT_FALSE(pm::win::gpi_bitmap_to_bmp(back, bmp)) << "a deleted bitmap is stale";
+}
+
+TEST(GpiBmpFiles, TopDownIndexedFilesRead) {
+  // Two rows of two 8-bit pixels, the top row first (negative height), with a two-colour table.
+  std::string bmp = std::string("BM") + std::string(12, '\0');
+  auto put = [&bmp](size_t at, uint32_t v, int n) {
+    if (bmp.size() < at + n) bmp.resize(at + n, '\0');
+    for (int i = 0; i < n; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(10, 14 + 40 + 8, 4);
+  put(14, 40, 4);
+  put(18, 2, 4);
+  put(22, static_cast<uint32_t>(-2), 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  put(46, 2, 4);
+  put(54, 0xFF0000, 4);  // index 0 red
+  put(58, 0x0000FF, 4);  // index 1 blue
+  put(62, 0x0100, 4);    // top row: red, blue
+  put(66, 0x0001, 4);    // bottom row: blue, red
+  const HBITMAP hbm = pm::win::gpi_bitmap_from_bmp(bmp);
+  ASSERT_NE(hbm, 0u);
+  MemoryPs reader(1, 1);
+  GpiSetBitmap(reader.ps(), hbm);
+  uint32_t pixels[4] = {};
+  Info info(2, 2, 32);
+  ASSERT_EQ(GpiQueryBitmapBits(reader.ps(), 0, 2, reinterpret_cast<BYTE*>(pixels), info.get()), 2);
+  EXPECT_EQ(pixels[0], 0x0000FFu) << "bottom left";
+  EXPECT_EQ(pixels[1], 0xFF0000u);
+  EXPECT_EQ(pixels[2], 0xFF0000u) << "top left";
+  EXPECT_EQ(pixels[3], 0x0000FFu);
+  GpiSetBitmap(reader.ps(), 0);
+  GpiDeleteBitmap(hbm);
 }
 
 }  // namespace

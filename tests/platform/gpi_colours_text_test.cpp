@@ -136,6 +136,8 @@ TEST(GpiFonts, LogicalFontsFollowTheirAttributesAndTheCharacterBox) {
   ASSERT_TRUE(GpiQueryFontMetrics(m.ps(), sizeof at24, &at24));
   EXPECT_EQ(at24.lEmHeight, 32);
   EXPECT_GT(at24.lMaxAscender, at12.lMaxAscender);
+  const SIZEF huge{MAKEFIXED(30000, 0), MAKEFIXED(30000, 0)};
+  EXPECT_FALSE(GpiSetCharBox(m.ps(), &huge));
   POINTL text[TXTBOX_COUNT];
   ASSERT_TRUE(GpiQueryTextBox(m.ps(), 3, "abc", TXTBOX_COUNT, text));
   EXPECT_EQ(text[TXTBOX_TOPLEFT].y, at24.lMaxAscender);

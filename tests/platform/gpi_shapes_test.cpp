@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gpi/rectangles.h"
+#include "pm/win.h"
 #include "tests/platform/gpi_support.h"
 
 namespace {
@@ -308,7 +309,13 @@ TEST(GpiDrawing, StaleAndForeignHandlesFail) {
     MemoryPs other(10, 10);
     gone = other.ps();
   }
+  const HAB hab = WinInitialize(0);
+  WinFreeErrorInfo(WinGetErrorInfo(hab));
   EXPECT_FALSE(GpiMove(gone, &p));
+  ERRINFO* info = WinGetErrorInfo(hab);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(ERRORIDERROR(info->idError), PMERR_INVALID_HANDLE);
+  WinFreeErrorInfo(info);
   EXPECT_EQ(GpiLine(gone, &p), GPI_ERROR);
   EXPECT_EQ(GpiQueryDevice(gone), HDC_ERROR);
 }

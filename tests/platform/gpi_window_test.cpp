@@ -6,6 +6,7 @@
 #include "pm/dev.h"
 #include "pm/gpi.h"
 #include "pm/testing.h"
+#include "tests/platform/gpi_support.h"
 
 namespace zem_test {
 namespace {
@@ -42,7 +43,11 @@ TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
   EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
   EXPECT_EQ(dpi, 96);
   EXPECT_TRUE(DevCloseDC(hdc));
-  EXPECT_TRUE(DevCloseDC(WinOpenWindowDC(child)));
+  const HDC window_dc = WinOpenWindowDC(child);
+  LONG colours = 0;
+  EXPECT_TRUE(DevQueryCaps(window_dc, CAPS_COLORS, 1, &colours));
+  EXPECT_EQ(colours, 16777216);
+  EXPECT_TRUE(DevCloseDC(window_dc));
   EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 1, &dpi));
   EXPECT_FALSE(GpiDestroyPS(hps)) << "a window's space goes back through WinReleasePS";
   EXPECT_TRUE(WinReleasePS(hps));
@@ -54,6 +59,25 @@ TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
   EXPECT_EQ(shown(child, 45, 20), 0xFFFFFFu) << "the sibling above keeps its pixels";
   EXPECT_EQ(shown(above, 5, 20), 0xFFFFFFu);
   EXPECT_EQ(shown(top, 19, 29), 0xFFFFFFu) << "nothing outside the window";
+}
+
+TEST_F(GpiWindow, BlitsFromBitmapsShow) {
+  const HWND top = make(HWND_DESKTOP, 10, 10, 100, 80);
+  pump();
+  gpi_test::MemoryPs source(8, 8);
+  source.fill(0x336699);
+  const HPS hps = WinGetPS(top);
+  const POINTL points[4] = {{30, 20}, {38, 28}, {0, 0}, {8, 8}};
+  ASSERT_EQ(GpiBitBlt(hps, source.ps(), 4, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  const POINTL inclusive[4] = {{50, 20}, {57, 27}, {0, 0}, {8, 8}};
+  ASSERT_EQ(GpiWCBitBlt(hps, source.bitmap(), 4, inclusive, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  WinReleasePS(hps);
+  pump();
+  EXPECT_EQ(shown(top, 30, 20), 0x336699u);
+  EXPECT_EQ(shown(top, 37, 27), 0x336699u);
+  EXPECT_EQ(shown(top, 38, 28), 0xFFFFFFu);
+  EXPECT_EQ(shown(top, 57, 27), 0x336699u);
+  EXPECT_EQ(shown(top, 58, 27), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_TRUE(WinInvertRect(hps, &rect));
   EXPECT_TRUE(WinReleasePS(hps));
   EXPECT_FALSE(WinReleasePS(hps));
+  EXPECT_EQ(pixel(top, 9, 9), static_cast<ULONG>(kRed)) << "drawn, but presented only when the queue empties";
   pump();
   EXPECT_EQ(pixel(top, 9, 9), 0xFFFF00u);
   EXPECT_EQ(pixel(top, 10, 10), static_cast<ULONG>(kRed));
@@ -320,6 +321,14 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   pump();
   seen.clear();
 
+  static std::vector<SHORT> helped;
+  helped.clear();
+  const auto help = [](HAB, SHORT mode, SHORT, SHORT, RECTL*) -> BOOL {
+    helped.push_back(mode);
+    return TRUE;
+  };
+  ASSERT_TRUE(WinSetHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+help), 0));
+
   pm::MemoryDisplay& memory = *pm::memory_display();
   memory.press_key(XKB_KEY_Control_L);
   memory.key('S');
@@ -339,6 +348,8 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   EXPECT_EQ(system[0].hwnd, top);
   EXPECT_EQ(USHORT1FROMMP(system[0].mp1), SC_CLOSE);
   EXPECT_EQ(seen_of(WM_HELP).size(), 1u) << "F1";
+  EXPECT_EQ(helped, std::vector<SHORT>{HLPM_WINDOW}) << "the top-level window's default asks the help hook";
+  EXPECT_TRUE(WinReleaseHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+help), 0));
   EXPECT_TRUE(WinDestroyAccelTable(table));
   EXPECT_EQ(WinQueryAccelTable(hab_, top), 0u);
   EXPECT_NE(WinQueryAccelTable(hab_, 0), 0u);

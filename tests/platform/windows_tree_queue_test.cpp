@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/display/memory/memory_display.h"
 #include "platform/windows_support.h"
 #include "pm/gpi.h"
 #include "pm/testing.h"
@@ -132,6 +133,36 @@ TEST_F(Tree, ZOrderRelationsAndMappingFollowThePlatformsCoordinates) {
   RECTL rect;
   EXPECT_TRUE(WinQueryWindowRect(lower, &rect));
   EXPECT_EQ(rect.xRight, 50);
+}
+
+TEST_F(Tree, SubclassingAndReparentingKeepTheWindowWorking) {
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  const HWND child = make(top, 10, 10, 30, 30);
+  static PFNWP previous;
+  static int seen_by_subclass;
+  seen_by_subclass = 0;
+  previous = WinSubclassWindow(child, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_USER) ++seen_by_subclass;
+    return previous(hwnd, msg, mp1, mp2);
+  });
+  ASSERT_NE(previous, nullptr);
+  seen.clear();
+  WinSendMsg(child, WM_USER, nullptr, nullptr);
+  EXPECT_EQ(seen_by_subclass, 1);
+  EXPECT_EQ(seen_of(WM_USER).size(), 1u) << "passed on to the class's procedure";
+  EXPECT_EQ(WinSubclassWindow(0, previous), nullptr);
+
+  // Moved to the desktop, the child becomes a window of its own on the screen.
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  const size_t surfaces = memory.stacking().size();
+  ASSERT_TRUE(WinSetParent(child, HWND_DESKTOP, TRUE));
+  EXPECT_EQ(memory.stacking().size(), surfaces + 1);
+  EXPECT_EQ(WinQueryWindow(child, QW_PARENT), WinQueryDesktopWindow(hab_, 0));
+  ASSERT_TRUE(WinSetParent(child, HWND_OBJECT, FALSE));
+  EXPECT_EQ(memory.stacking().size(), surfaces);
+  EXPECT_FALSE(WinIsWindowVisible(child));
+  const HWND inner = make(top, 0, 0, 5, 5);
+  EXPECT_FALSE(WinSetParent(top, inner, FALSE)) << "a window cannot go inside itself";
 }
 
 TEST_F(Tree, PostedMessagesAreNeverDroppedWhateverTheQueueSize) {

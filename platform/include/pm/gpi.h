@@ -374,7 +374,8 @@ PM_API LONG GpiQueryCharSet(HPS hps);
 #define CM_MODE1 1L /* outline fonts follow the character box */
 
 PM_API BOOL GpiSetCharMode(HPS hps, LONG mode);
-/* The size of outline text: 12 points on a 96-dot device is {16, 16} pixels (16 * 65536). */
+/* The size of outline text: 12 points on a 96-dot device is {16, 16} pixels (16 * 65536). A width of
+ * 0 is as wide as high; a box above 2048 pixels is refused. */
 PM_API BOOL GpiSetCharBox(HPS hps, const SIZEF* box);
 /* The metrics of the font of text at the current character box. */
 PM_API BOOL GpiQueryFontMetrics(HPS hps, LONG cbMetrics, FONTMETRICS* metrics);
