@@ -49,6 +49,8 @@ LONG menu_bar_height(HWND menu, LONG width);
 bool menu_mnemonic(HWND menu, char ch);
 // TRUE while the menu is in menu mode.
 bool menu_in_mode(HWND menu);
+// Help for the item selected in the menu's open chain (F1 in menu mode).
+void menu_help(HWND menu);
 // Starts menu mode from the keyboard on a bar: the first item selected, or with open its submenu.
 void menu_start(HWND menu, bool open);
 

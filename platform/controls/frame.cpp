@@ -20,6 +20,7 @@ struct FrameState {
   POINTL track_from = {};
   SWP track_start = {};
   HPOINTER icon = 0;
+  int forwarding = 0;  // a notice is with the client, whose default passes it back up
 };
 
 FrameState* state_of(HWND frame) {
@@ -558,8 +559,23 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return answer(TRUE);
     default:
-      if (forwarded(msg)) {
-        if (const HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, msg, mp1, mp2);
+      if (msg == WM_HELP) {
+        // Help asked for while a menu is open is help for its selected item.
+        for (USHORT id : {FID_MENU, FID_SYSMENU}) {
+          const HWND menu = WinWindowFromID(hwnd, id);
+          if (menu && menu_in_mode(menu)) {
+            menu_help(menu);
+            return nullptr;
+          }
+        }
+      }
+      if (state && forwarded(msg) && !state->forwarding) {
+        if (const HWND client = WinWindowFromID(hwnd, FID_CLIENT)) {
+          ++state->forwarding;
+          MRESULT result = WinSendMsg(client, msg, mp1, mp2);
+          if (FrameState* still = state_of(hwnd)) --still->forwarding;
+          return result;
+        }
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

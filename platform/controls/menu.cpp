@@ -598,6 +598,12 @@ bool menu_mnemonic(HWND menu, char ch) {
   return false;
 }
 
+void menu_help(HWND menu) {
+  const HWND current = deepest(root_of(menu));
+  MenuState* state = menu_state(current);
+  if (state && state->selected >= 0) help(current, state->items[static_cast<size_t>(state->selected)]);
+}
+
 bool menu_in_mode(HWND menu) {
   MenuState* state = menu_state(menu);
   return state && state->mode;

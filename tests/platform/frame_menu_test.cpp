@@ -214,6 +214,43 @@ TEST_F(FrameTest, ClientHearsItsSizeWhileHiddenAndWhenTheMenuComes) {
   char name[8] = {};
   WinQueryClassName(f, sizeof name, name);
   EXPECT_STREQ(name, "#1");
+  // Notices of the frame's controls go on to the client.
+  seen.clear();
+  WinSendMsg(f, WM_CONTROL, MPFROM2SHORT(FID_VERTSCROLL, 7), nullptr);
+  WinSendMsg(f, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(0, SB_LINEDOWN));
+  EXPECT_EQ(taken(client_), (std::vector<ULONG>{WM_CONTROL, WM_VSCROLL}));
+}
+
+TEST_F(FrameTest, DocumentFramesMaximiseAndBecomeIconsInsideTheirParent) {
+  const HWND task = frame(kStandard);
+  WinSetWindowPos(task, 0, 100, 100, 600, 500, SWP_MOVE | SWP_SIZE);
+  const HWND workspace = client_;
+  const HWND first = frame(kStandard, workspace), second = frame(kStandard, workspace);
+  const HWND second_client = client_;
+  WinSetWindowPos(first, 0, 10, 10, 300, 200, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(second, 0, 50, 50, 300, 200, SWP_MOVE | SWP_SIZE);
+  pump();
+  RECTL area;
+  WinQueryWindowRect(workspace, &area);
+  WinPostMsg(second, WM_SYSCOMMAND, MPFROMSHORT(SC_MAXIMIZE), nullptr);
+  pump();
+  EXPECT_EQ(rect_of(second).xRight, area.xRight);
+  EXPECT_EQ(rect_of(second).yTop, area.yTop);
+  for (HWND each : {first, second}) WinPostMsg(each, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), nullptr);
+  pump();
+  // Icons side by side along the bottom of the workspace, inside it.
+  EXPECT_FALSE(WinIsWindowVisible(second_client));
+  const RECTL a = rect_of(first), b = rect_of(second);
+  EXPECT_LT(a.yBottom, 20);
+  EXPECT_EQ(a.yBottom, b.yBottom);
+  EXPECT_TRUE(a.xRight <= b.xLeft || b.xRight <= a.xLeft);
+  EXPECT_LE(std::max(a.xRight, b.xRight), area.xRight);
+  // Restored, the second comes back maximised no more, where it was.
+  WinPostMsg(second, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), nullptr);
+  pump();
+  EXPECT_EQ(rect_of(second).xLeft, 50);
+  EXPECT_EQ(rect_of(second).xRight, 350);
+  EXPECT_TRUE(WinIsWindowVisible(second_client));
 }
 
 TEST_F(FrameTest, ButtonsMinimiseMaximiseRestoreAndClose) {
@@ -353,6 +390,22 @@ TEST_F(FrameTest, MenuItemsGiveCommandsToTheClientByMouseAndKeyboard) {
   EXPECT_EQ(commands(), (std::vector<USHORT>{kOpen, kCopy, kDeep, kAbout}));
   for (const auto& each : seen_of(WM_COMMAND)) EXPECT_EQ(SHORT1FROMMP(each.mp2), CMDSRC_MENU);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client_);
+  // F1 on an item asks the help hook about that item of the menu.
+  static std::vector<SHORT> helped;
+  helped.clear();
+  const auto hook = [](HAB, SHORT mode, SHORT, SHORT subtopic, RECTL*) -> BOOL {
+    helped = {mode, subtopic};
+    return TRUE;
+  };
+  WinSetHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+hook), 0);
+  alt_letter('f');
+  pm_test_key(VK_F1, 0);
+  pm_test_key(VK_ESC, 0);
+  pm_test_key(VK_ESC, 0);
+  pump();
+  WinReleaseHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+hook), 0);
+  EXPECT_EQ(helped, (std::vector<SHORT>{HLPM_MENU, kOpen}));
+  EXPECT_FALSE(WinIsWindowVisible(file));
   // Attributes by message.
   EXPECT_EQ(
       SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(kSave, TRUE), MPFROMSHORT(MIA_CHECKED))),
