@@ -513,7 +513,19 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (menu && !minimized(hwnd) && menu_mnemonic(menu, ch)) return answer(TRUE);
       }
       if (state && state->track != Track::kNone && !(flags & KC_KEYUP)) {
-        if ((flags & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_ESC) {
+        const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+        // The arrows move (or size) by steps, as the mouse would; Enter keeps, Esc undoes.
+        const LONG step = theme::border() * 8;
+        const LONG dx = vk == VK_LEFT ? -step : vk == VK_RIGHT ? step : 0;
+        const LONG dy = vk == VK_DOWN ? -step : vk == VK_UP ? step : 0;
+        if (dx || dy) {
+          POINTL to = desktop_pointer();
+          state->track_from.x -= dx;
+          state->track_from.y -= dy;
+          track_to(hwnd, *state, to);
+          return answer(TRUE);
+        }
+        if (vk == VK_ESC) {
           const SWP& from = state->track_start;
           WinSetWindowPos(hwnd, 0, from.x, from.y, from.cx, from.cy, SWP_MOVE | SWP_SIZE);
         }

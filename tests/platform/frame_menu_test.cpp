@@ -78,6 +78,8 @@ std::vector<uint8_t> sample_menu() {
   });
 }
 
+constexpr ULONG kStandard = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX;
+
 class FrameTest : public WindowTest {
  protected:
   HWND frame(ULONG flags, HWND parent = HWND_DESKTOP, ULONG style = WS_VISIBLE) {
@@ -85,6 +87,13 @@ class FrameTest : public WindowTest {
     const HWND made =
         WinCreateStdWindow(parent, style | FS_SIZEBORDER, flags, kClass, "Frame title", 0, 0, 0, &client);
     client_ = client;
+    return made;
+  }
+  // A frame with the usual controls at (100, 100), 400 by 300, painted.
+  HWND placed_frame() {
+    const HWND made = frame(kStandard);
+    WinSetWindowPos(made, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
+    pump();
     return made;
   }
   HWND part(HWND frame, USHORT id) { return WinWindowFromID(frame, id); }
@@ -144,8 +153,6 @@ class FrameTest : public WindowTest {
   }
   HWND client_ = 0;
 };
-
-constexpr ULONG kStandard = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX;
 
 TEST_F(FrameTest, LayoutIsTheInverseOfTheFrameRectangleForEveryCombination) {
   const std::vector<uint8_t> bar = sample_menu();
@@ -254,9 +261,7 @@ TEST_F(FrameTest, DocumentFramesMaximiseAndBecomeIconsInsideTheirParent) {
 }
 
 TEST_F(FrameTest, ButtonsMinimiseMaximiseRestoreAndClose) {
-  const HWND f = frame(kStandard);
-  WinSetWindowPos(f, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
-  pump();
+  const HWND f = placed_frame();
   const HWND buttons = part(f, FID_MINMAX);
   click_item(buttons, SC_MAXIMIZE);
   EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
@@ -281,9 +286,7 @@ TEST_F(FrameTest, ButtonsMinimiseMaximiseRestoreAndClose) {
 }
 
 TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
-  const HWND f = frame(kStandard);
-  WinSetWindowPos(f, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
-  pump();
+  const HWND f = placed_frame();
   const HWND sysmenu = part(f, FID_SYSMENU);
   click_item(sysmenu, SC_SYSMENU);
   const HWND popup = submenu(sysmenu, SC_SYSMENU);
@@ -306,9 +309,7 @@ TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
 }
 
 TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
-  const HWND f = frame(kStandard);
-  WinSetWindowPos(f, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
-  pump();
+  const HWND f = placed_frame();
   const HWND title = part(f, FID_TITLEBAR);
   drag(title, 40, 10, 140, -40);
   EXPECT_EQ(rect_of(f).xLeft, 200);
@@ -344,6 +345,21 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
     EXPECT_EQ(r.xRight, 600 + c.right) << c.x << "," << c.y;
     EXPECT_EQ(r.yTop, 350 + c.top) << c.x << "," << c.y;
   }
+  // From the keyboard: Alt+F7, then the arrows move it, Enter keeps it there.
+  WinSetWindowPos(f, 0, 200, 50, 400, 300, SWP_MOVE | SWP_SIZE);
+  WinSetFocus(HWND_DESKTOP, client_);
+  pm_test_key(VK_F7, KC_ALT);
+  pump();
+  pm_test_key(VK_RIGHT, 0);
+  pm_test_key(VK_RIGHT, 0);
+  pm_test_key(VK_UP, 0);
+  pm_test_key(VK_NEWLINE, 0);
+  pump();
+  EXPECT_EQ(rect_of(f).xLeft, 216);
+  EXPECT_EQ(rect_of(f).yBottom, 58);
+  pm_test_key(VK_RIGHT, 0);
+  pump();
+  EXPECT_EQ(rect_of(f).xLeft, 216) << "the move ended";
   // Inside, the pointer is the arrow again.
   POINTL inside = {200, 150};
   WinMapWindowPoints(client_, HWND_DESKTOP, &inside, 1);
