@@ -136,4 +136,60 @@ TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
   WinTerminate(hab);
 }
 
+TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
+  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
+  XServer server(false);
+  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  unsetenv("ZEM_DISPLAY");
+  const HAB hab = WinInitialize(0);
+  ASSERT_NE(WinCreateMsgQueue(hab, 0), 0u);
+  ASSERT_TRUE(WinRegisterClass(hab, "Client", client_proc, 0, 0));
+  WinStartTimer(hab, 0, 0, 20);
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, FS_SIZEBORDER,
+                                        FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, "Client",
+                                        "No manager", 0, 0, 0, &client);
+  WinSetWindowPos(frame, 0, 100, 1024 - 100 - 300, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  run_for(hab, 5000, [&] { return server.pixel(200, 100 + 10) == 0x2F5D9B; });
+  const auto drag = [&](int x1, int y1, int x2, int y2) {
+    const std::string mid_x = std::to_string((x1 + x2) / 2), mid_y = std::to_string((y1 + y2) / 2);
+    ASSERT_EQ(server.run({"xdotool",
+                          "mousemove",
+                          std::to_string(x1),
+                          std::to_string(y1),
+                          "mousedown",
+                          "1",
+                          "sleep",
+                          "0.2",
+                          "mousemove",
+                          mid_x,
+                          mid_y,
+                          "sleep",
+                          "0.2",
+                          "mousemove",
+                          std::to_string(x2),
+                          std::to_string(y2),
+                          "sleep",
+                          "0.2",
+                          "mouseup",
+                          "1"},
+                         nullptr, nullptr, [&] { run_for(hab, 10); }),
+              0);
+    run_for(hab, 300);
+  };
+  // The right border, 2 pixels in from the frame's right edge.
+  drag(100 + 400 - 2, 250, 100 + 400 - 2 + 60, 250);
+  SWP swp = {};
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.cx, 460);
+  EXPECT_EQ(swp.x, 100);
+  drag(250, 110, 300, 160);
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.x, 150);
+  EXPECT_EQ(1024 - (swp.y + swp.cy), 150);
+  EXPECT_EQ(swp.cx, 460);
+  WinDestroyWindow(frame);
+  WinTerminate(hab);
+}
+
 }  // namespace
