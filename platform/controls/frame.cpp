@@ -237,8 +237,34 @@ void save_restore(HWND frame) {
   WinSetWindowUShort(frame, QWS_CYRESTORE, static_cast<USHORT>(swp.cy));
 }
 
+// The system menu offers only what the frame can do in its state.
+void update_system_menu(HWND frame) {
+  const HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+  if (!sysmenu) return;
+  const bool min = minimized(frame), max = maximized(frame);
+  const bool sizing = WinQueryWindowULong(frame, QWL_STYLE) & FS_SIZEBORDER;
+  const HWND minmax = WinWindowFromID(frame, FID_MINMAX);
+  const auto has_button = [&](USHORT id) {
+    return minmax &&
+           LONGFROMMR(WinSendMsg(minmax, MM_ITEMPOSITIONFROMID, MPFROMSHORT(id), nullptr)) != MIT_NONE;
+  };
+  const struct {
+    USHORT command;
+    bool enabled;
+  } items[] = {{SC_RESTORE, min || max},
+               {SC_MOVE, !min && !max},
+               {SC_SIZE, !min && !max && sizing},
+               {SC_MINIMIZE, !min && has_button(SC_MINIMIZE)},
+               {SC_MAXIMIZE, !max && (has_button(SC_MAXIMIZE) || has_button(SC_RESTORE))}};
+  for (const auto& item : items) {
+    WinSendMsg(sysmenu, MM_SETITEMATTR, MPFROM2SHORT(item.command, TRUE),
+               MPFROM2SHORT(MIA_DISABLED, item.enabled ? 0 : MIA_DISABLED));
+  }
+}
+
 // The maximise button shows restore while the frame is maximised, and the other way round.
 void update_buttons(HWND frame) {
+  update_system_menu(frame);
   const HWND minmax = WinWindowFromID(frame, FID_MINMAX);
   if (!minmax) return;
   const bool max = maximized(frame);
@@ -455,8 +481,11 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       delete state;
       return nullptr;
     case WM_SIZE:
+      lay_out(hwnd);
+      return nullptr;
     case WM_UPDATEFRAME:
       lay_out(hwnd);
+      update_system_menu(hwnd);
       return nullptr;
     case WM_SHOW:
       if (SHORT1FROMMP(mp1)) {

@@ -291,8 +291,17 @@ TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
   click_item(sysmenu, SC_SYSMENU);
   const HWND popup = submenu(sysmenu, SC_SYSMENU);
   ASSERT_TRUE(WinIsWindowVisible(popup));
+  // A restored frame cannot be restored: that item gives nothing.
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(popup, MM_QUERYITEMATTR, MPFROM2SHORT(SC_RESTORE, FALSE),
+                                    MPFROMSHORT(MIA_DISABLED))),
+            MIA_DISABLED);
+  click_item(popup, SC_RESTORE);
+  EXPECT_TRUE(WinIsWindowVisible(popup));
   click_item(popup, SC_MAXIMIZE);
   EXPECT_FALSE(WinIsWindowVisible(popup));
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(popup, MM_QUERYITEMATTR, MPFROM2SHORT(SC_MAXIMIZE, FALSE),
+                                    MPFROMSHORT(MIA_DISABLED))),
+            MIA_DISABLED);
   EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
   // Alt+Space opens it from the keyboard; the mnemonic chooses.
   pm_test_key(VK_SPACE, KC_ALT);
@@ -491,6 +500,16 @@ TEST_F(FrameTest, ScreenshotsOfAFrameWithAnOpenSubmenu) {
   EXPECT_EQ(rgb, 0x2F5D9Bu);
   ASSERT_TRUE(pm_test_read_pixel(part(back, FID_TITLEBAR), 100, 5, &rgb));
   EXPECT_EQ(rgb, 0xDCDFE4u);
+  // The system menu open over the frame, the other frame an icon.
+  pm_test_key(VK_ESC, 0);
+  pm_test_key(VK_ESC, 0);
+  pump();
+  WinPostMsg(back, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), nullptr);
+  pump();
+  pm_test_key(VK_SPACE, KC_ALT);
+  pump();
+  EXPECT_TRUE(WinIsWindowVisible(submenu(part(f, FID_SYSMENU), SC_SYSMENU)));
+  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, "frame_sysmenu.png"));
 }
 
 }  // namespace
