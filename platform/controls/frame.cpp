@@ -537,6 +537,11 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const HWND menu = WinWindowFromID(hwnd, id);
         if (menu && menu_in_mode(menu)) return WinSendMsg(menu, msg, mp1, mp2);
       }
+      // Alt pressed and let go alone opens the menu bar, as F10 does.
+      if ((flags & (KC_KEYUP | KC_LONEKEY)) == (KC_KEYUP | KC_LONEKEY) && SHORT2FROMMP(mp2) == VK_ALT) {
+        system_command(hwnd, *state, SC_APPMENU);
+        return answer(TRUE);
+      }
       if ((flags & KC_ALT) && !(flags & (KC_KEYUP | KC_CTRL)) && ch && !(flags & KC_VIRTUALKEY)) {
         const HWND menu = WinWindowFromID(hwnd, FID_MENU);
         if (menu && !minimized(hwnd) && menu_mnemonic(menu, ch)) return answer(TRUE);

@@ -58,6 +58,15 @@ LONG lay_out_bar(MenuState& state, LONG width, LONG height) {
     left[i] = x;
     x += w;
   }
+  // Items set apart with MIS_BUTTONSEPARATOR go to the right end of their row, in their order.
+  LONG right_end = width;
+  for (size_t i = state.items.size(); i-- > 0;) {
+    if (i + 1 < state.items.size() && row_of[i + 1] != row_of[i]) right_end = width;
+    if (!(state.items[i].style & MIS_BUTTONSEPARATOR)) continue;
+    const LONG w = bar_item_width(state.items[i]);
+    left[i] = std::max(left[i], right_end - w);
+    right_end = left[i];
+  }
   const LONG total = rows * row + 2 * line;
   for (size_t i = 0; i < state.items.size(); ++i) {
     const LONG top = total - line - row_of[i] * row;

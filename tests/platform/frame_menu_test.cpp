@@ -74,7 +74,7 @@ std::vector<uint8_t> sample_menu() {
       {kSub, 0, 20, "~Edit", {{MIS_TEXT, 0, kCopy, "~Copy\tCtrl+C", {}}}},
       {kSub, 0, 40, "~View", {{MIS_TEXT, 0, 401, "~Zoom", {}}}},
       {kSub, 0, 50, "~Window", {{MIS_TEXT, 0, 501, "~Tile", {}}}},
-      {MIS_TEXT, 0, kAbout, "~About", {}},
+      {MIS_TEXT | MIS_BUTTONSEPARATOR, 0, kAbout, "~About", {}},
   });
 }
 
@@ -431,6 +431,17 @@ TEST_F(FrameTest, MenuItemsGiveCommandsToTheClientByMouseAndKeyboard) {
   WinReleaseHook(hab_, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(+hook), 0);
   EXPECT_EQ(helped, (std::vector<SHORT>{HLPM_MENU, kOpen}));
   EXPECT_FALSE(WinIsWindowVisible(file));
+  // Alt alone opens the bar, Esc leaves it.
+  pm::memory_display()->key(XKB_KEY_Alt_L);
+  pump();
+  EXPECT_TRUE(pm::controls::menu_in_mode(menu));
+  pm_test_key(VK_ESC, 0);
+  pump();
+  EXPECT_FALSE(pm::controls::menu_in_mode(menu));
+  // About is set apart at the right end of the bar.
+  RECTL bar_rect;
+  WinQueryWindowRect(menu, &bar_rect);
+  EXPECT_EQ(pm::controls::menu_state(menu)->items.back().rect.xRight, bar_rect.xRight);
   // Attributes by message.
   EXPECT_EQ(
       SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(kSave, TRUE), MPFROMSHORT(MIA_CHECKED))),
