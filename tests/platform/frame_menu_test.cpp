@@ -477,10 +477,11 @@ TEST_F(FrameTest, SubmenusStayOnTheScreen) {
 TEST_F(FrameTest, BadTemplatesMakeNoMenu) {
   const HWND f = frame(kStandard);
   std::vector<uint8_t> bytes = sample_menu();
-  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 30);
-  cut[0] = static_cast<uint8_t>(bytes.size());  // claims more than there is
-  cut[1] = static_cast<uint8_t>(bytes.size() >> 8);
-  EXPECT_EQ(WinCreateMenu(f, cut.data()), 0u);
+  // The File submenu's template, after the header (12 bytes) and the item "~File" (12), claims more
+  // than the whole template holds.
+  std::vector<uint8_t> nested = bytes;
+  nested[24] = nested[25] = 0xFF;
+  EXPECT_EQ(WinCreateMenu(f, nested.data()), 0u);
   bytes[8] = 7;  // an unknown form
   EXPECT_EQ(WinCreateMenu(f, bytes.data()), 0u);
   EXPECT_EQ(part(f, FID_MENU), 0u);
