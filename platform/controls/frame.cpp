@@ -361,7 +361,7 @@ void next_frame(HWND frame) {
   bring_forward(lowest);
 }
 
-void system_command(HWND frame, FrameState& state, USHORT command) {
+void system_command(HWND frame, USHORT command) {
   switch (command) {
     case SC_MINIMIZE:
       minimize(frame);
@@ -398,12 +398,11 @@ void system_command(HWND frame, FrameState& state, USHORT command) {
       next_frame(frame);
       return;
     default:
-      (void)state;
       return;
   }
 }
 
-void paint(HWND frame, FrameState& state) {
+void paint(HWND frame) {
   RECTL update;
   const HPS hps = WinBeginPaint(frame, 0, &update);
   if (!hps) return;
@@ -416,7 +415,6 @@ void paint(HWND frame, FrameState& state) {
   char title[256] = {};
   WinQueryWindowText(frame, sizeof title, title);
   look.title = title;
-  (void)state;
   paint_frame(hps, look);
   WinEndPaint(hps);
 }
@@ -501,10 +499,10 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     case WM_PAINT:
-      if (state) paint(hwnd, *state);
+      if (state) paint(hwnd);
       return nullptr;
     case WM_SYSCOMMAND:
-      if (state) system_command(hwnd, *state, SHORT1FROMMP(mp1));
+      if (state) system_command(hwnd, SHORT1FROMMP(mp1));
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       MRESULT done = WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -539,7 +537,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       // Alt pressed and let go alone opens the menu bar, as F10 does.
       if ((flags & (KC_KEYUP | KC_LONEKEY)) == (KC_KEYUP | KC_LONEKEY) && SHORT2FROMMP(mp2) == VK_ALT) {
-        system_command(hwnd, *state, SC_APPMENU);
+        system_command(hwnd, SC_APPMENU);
         return answer(TRUE);
       }
       if ((flags & KC_ALT) && !(flags & (KC_KEYUP | KC_CTRL)) && ch && !(flags & KC_VIRTUALKEY)) {

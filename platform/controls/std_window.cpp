@@ -1,6 +1,7 @@
 // WinCreateStdWindow: a frame with the frame controls its flags ask for and a client inside; and the
 // registration of the controls' classes.
 #include <mutex>
+#include <tuple>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/drawing.h"
