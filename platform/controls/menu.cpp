@@ -24,27 +24,7 @@ MPARAM from2(LONG low, LONG high) {
 }
 MRESULT answer(LONG value) { return reinterpret_cast<MRESULT>(static_cast<intptr_t>(value)); }
 
-// The menu and position of the item with an id, looking into submenus when deep.
-struct Found {
-  HWND menu = 0;
-  int index = -1;
-  explicit operator bool() const { return menu != 0; }
-};
-
-Found find_item(HWND menu, USHORT id, bool deep) {
-  MenuState* state = menu_state(menu);
-  if (!state) return {};
-  for (size_t i = 0; i < state->items.size(); ++i) {
-    if (state->items[i].id == id) return {menu, static_cast<int>(i)};
-  }
-  if (!deep) return {};
-  for (const MenuEntry& entry : state->items) {
-    if (entry.submenu) {
-      if (Found found = find_item(entry.submenu, id, true)) return found;
-    }
-  }
-  return {};
-}
+}  // namespace
 
 // The menu whose chain this one belongs to: the one in menu mode.
 HWND root_of(HWND menu) {
@@ -52,6 +32,8 @@ HWND root_of(HWND menu) {
     menu = state->opener;
   return menu;
 }
+
+namespace {
 
 // The deepest open menu of the chain.
 HWND deepest(HWND root) {
@@ -74,8 +56,10 @@ void lay_out(HWND menu, MenuState& state) {
   state.laid_out_height = swp.cy;
 }
 
+}  // namespace
+
 // The items changed: lay out again, repaint, and let the frame know when a bar's height changed.
-void changed(HWND menu, MenuState& state) {
+void menu_changed(HWND menu, MenuState& state) {
   SWP swp = {};
   WinQueryWindowPos(menu, &swp);
   state.laid_out = false;
@@ -106,6 +90,8 @@ void close_popup(HWND menu) {
   WinShowWindow(sub, FALSE);
   WinSetParent(sub, HWND_OBJECT, FALSE);
 }
+
+namespace {
 
 // Where a submenu opens: below a bar item or beside a submenu item, moved back onto the screen.
 POINTL popup_place(HWND menu, const RECTL& item, SIZEL size, bool below) {
@@ -153,7 +139,9 @@ void open_popup(HWND menu, int index, bool select_first) {
   WinInvalidateRect(sub, nullptr, FALSE);
 }
 
-void select(HWND menu, int index, bool open, bool select_first = false) {
+}  // namespace
+
+void select_item(HWND menu, int index, bool open, bool select_first) {
   MenuState* state = menu_state(menu);
   if (!state) return;
   if (state->selected != index) {
@@ -172,6 +160,8 @@ void select(HWND menu, int index, bool open, bool select_first = false) {
   }
 }
 
+namespace {
+
 void enter_mode(HWND root) {
   MenuState* state = menu_state(root);
   if (!state || state->mode) return;
@@ -181,6 +171,8 @@ void enter_mode(HWND root) {
   WinSetCapture(HWND_DESKTOP, root);
   WinInvalidateRect(root, nullptr, FALSE);
 }
+
+}  // namespace
 
 void leave_mode(HWND root) {
   MenuState* state = menu_state(root);
@@ -196,6 +188,8 @@ void leave_mode(HWND root) {
   WinInvalidateRect(root, nullptr, FALSE);
 }
 
+namespace {
+
 // Carries an item out: a submenu opens; a command leaves menu mode and goes to the menu's owner.
 // A disabled item or a separator does nothing.
 void choose(HWND menu, int index, bool by_mouse) {
@@ -204,7 +198,7 @@ void choose(HWND menu, int index, bool by_mouse) {
   const MenuEntry entry = state->items[static_cast<size_t>(index)];
   if ((entry.attr & MIA_DISABLED) || !selectable(entry)) return;
   if ((entry.style & MIS_SUBMENU) && entry.submenu) {
-    select(menu, index, true, true);
+    select_item(menu, index, true, true);
     return;
   }
   const HWND root = root_of(menu);
@@ -217,7 +211,7 @@ void choose(HWND menu, int index, bool by_mouse) {
 }
 
 // The menu of the open chain and the item under a desktop point, deepest first.
-Found hit(HWND root, POINTL desktop_point) {
+ItemRef hit(HWND root, POINTL desktop_point) {
   std::vector<HWND> chain;
   for (HWND menu = root; menu; menu = menu_state(menu) ? menu_state(menu)->open : 0) chain.push_back(menu);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -239,7 +233,7 @@ void mouse(HWND root, ULONG msg, MPARAM mp1) {
   if (!state) return;
   POINTL point = {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
   WinMapWindowPoints(root, HWND_DESKTOP, &point, 1);
-  const Found found = hit(root, point);
+  const ItemRef found = hit(root, point);
   switch (msg) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: {
@@ -247,7 +241,7 @@ void mouse(HWND root, ULONG msg, MPARAM mp1) {
         if (found.menu != root || found.index < 0) return;
         enter_mode(root);
         state->pressed = true;
-        select(root, found.index, true);
+        select_item(root, found.index, true);
         return;
       }
       if (!found) {
@@ -261,7 +255,7 @@ void mouse(HWND root, ULONG msg, MPARAM mp1) {
           leave_mode(root);  // a second click on the open bar item closes it
           return;
         }
-        select(found.menu, found.index, true);
+        select_item(found.menu, found.index, true);
       }
       return;
     }
@@ -272,7 +266,7 @@ void mouse(HWND root, ULONG msg, MPARAM mp1) {
       if (found.menu == root && !state->open && !state->pressed) return;
       if (menu->selected != found.index || menu->open) {
         const bool open = found.menu != root || state->open || state->pressed;
-        select(found.menu, found.index, open);
+        select_item(found.menu, found.index, open);
       }
       return;
     }
@@ -311,7 +305,7 @@ int step(const MenuState& state, int from, int by) {
 void bar_step(HWND root, int by) {
   MenuState* state = menu_state(root);
   const bool was_open = state->open != 0;
-  select(root, step(*state, state->selected, by), was_open, true);
+  select_item(root, step(*state, state->selected, by), was_open, true);
 }
 
 void help(HWND menu, const MenuEntry& entry) {
@@ -363,7 +357,7 @@ bool key(HWND root, MPARAM mp1, MPARAM mp2) {
       if (in_bar) {
         if (state->selected >= 0) choose(root, state->selected, false);
       } else {
-        select(current, step(*menu, menu->selected, vk == VK_DOWN ? 1 : -1), false);
+        select_item(current, step(*menu, menu->selected, vk == VK_DOWN ? 1 : -1), false);
       }
       return true;
     case VK_NEWLINE:
@@ -390,169 +384,13 @@ bool key(HWND root, MPARAM mp1, MPARAM mp2) {
   if (ch) {
     for (size_t i = 0; i < menu->items.size(); ++i) {
       if (mnemonic_of(menu->items[i].text) == ch) {
-        select(current, static_cast<int>(i), false);
+        select_item(current, static_cast<int>(i), false);
         choose(current, static_cast<int>(i), false);
         return true;
       }
     }
   }
   return true;  // menu mode takes every key
-}
-
-LONG insert(HWND menu, MenuState& state, const MENUITEM* item, const char* text) {
-  if (!item) return MIT_ERROR;
-  MenuEntry entry;
-  entry.style = item->afStyle;
-  entry.attr = item->afAttribute;
-  entry.id = item->id;
-  entry.submenu = (item->afStyle & MIS_SUBMENU) ? item->hwndSubMenu : 0;
-  entry.handle = item->hItem;
-  if (text && !(item->afStyle & (MIS_SEPARATOR | MIS_BITMAP))) entry.text = text;
-  if (entry.submenu) {
-    // A submenu belongs to the menu from now on and answers to the same owner.
-    WinSetParent(entry.submenu, HWND_OBJECT, FALSE);
-    WinSetOwner(entry.submenu, WinQueryWindow(menu, QW_OWNER));
-  }
-  const size_t at = (item->iPosition < 0 || static_cast<size_t>(item->iPosition) > state.items.size())
-                        ? state.items.size()
-                        : static_cast<size_t>(item->iPosition);
-  state.items.insert(state.items.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-  if (state.selected >= static_cast<int>(at)) ++state.selected;
-  changed(menu, state);
-  return static_cast<LONG>(at);
-}
-
-void remove(HWND menu, int index, bool destroy) {
-  MenuState* state = menu_state(menu);
-  const MenuEntry entry = state->items[static_cast<size_t>(index)];
-  if (state->open && state->open == entry.submenu) close_popup(menu);
-  state->items.erase(state->items.begin() + index);
-  if (state->selected == index) state->selected = -1;
-  if (state->selected > index) --state->selected;
-  changed(menu, *state);
-  if (destroy && entry.submenu) WinDestroyWindow(entry.submenu);
-}
-
-LONG copy_text(const std::string& text, ULONG size, char* buffer) {
-  if (!buffer || size == 0) return static_cast<LONG>(text.size());
-  const size_t length = std::min<size_t>(text.size(), size - 1);
-  std::memcpy(buffer, text.data(), length);
-  buffer[length] = 0;
-  return static_cast<LONG>(length);
-}
-
-MRESULT item_message(HWND hwnd, MenuState& state, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  const USHORT id = SHORT1FROMMP(mp1);
-  const bool deep = SHORT2FROMMP(mp1) != 0;
-  switch (msg) {
-    case MM_INSERTITEM:
-      return answer(insert(hwnd, state, static_cast<const MENUITEM*>(mp1), static_cast<const char*>(mp2)));
-    case MM_DELETEITEM:
-    case MM_REMOVEITEM: {
-      const Found found = find_item(hwnd, id, deep);
-      if (found) remove(found.menu, found.index, msg == MM_DELETEITEM);
-      return answer(static_cast<LONG>(state.items.size()));
-    }
-    case MM_QUERYITEM: {
-      const Found found = find_item(hwnd, id, deep);
-      auto* item = static_cast<MENUITEM*>(mp2);
-      if (!found || !item) return answer(FALSE);
-      const MenuEntry& entry = menu_state(found.menu)->items[static_cast<size_t>(found.index)];
-      *item = {
-          static_cast<SHORT>(found.index), entry.style, entry.attr, entry.id, entry.submenu, entry.handle};
-      return answer(TRUE);
-    }
-    case MM_SETITEM: {
-      const auto* item = static_cast<const MENUITEM*>(mp2);
-      if (!item) return answer(FALSE);
-      const Found found = find_item(hwnd, item->id, deep);
-      if (!found) return answer(FALSE);
-      MenuState* owner_state = menu_state(found.menu);
-      MenuEntry& entry = owner_state->items[static_cast<size_t>(found.index)];
-      entry.style = item->afStyle;
-      entry.attr = item->afAttribute;
-      entry.handle = item->hItem;
-      if ((item->afStyle & MIS_SUBMENU) && item->hwndSubMenu != entry.submenu) {
-        if (entry.submenu) WinDestroyWindow(entry.submenu);
-        entry.submenu = item->hwndSubMenu;
-        WinSetParent(entry.submenu, HWND_OBJECT, FALSE);
-        WinSetOwner(entry.submenu, WinQueryWindow(found.menu, QW_OWNER));
-      }
-      changed(found.menu, *owner_state);
-      return answer(TRUE);
-    }
-    case MM_QUERYITEMCOUNT:
-      return answer(static_cast<LONG>(state.items.size()));
-    case MM_QUERYITEMTEXT:
-    case MM_QUERYITEMTEXTLENGTH: {
-      const Found found = find_item(hwnd, id, true);
-      if (!found) return answer(0);
-      const std::string& text = menu_state(found.menu)->items[static_cast<size_t>(found.index)].text;
-      if (msg == MM_QUERYITEMTEXTLENGTH) return answer(static_cast<LONG>(text.size()));
-      return answer(copy_text(text, SHORT2FROMMP(mp1), static_cast<char*>(mp2)));
-    }
-    case MM_SETITEMTEXT:
-    case MM_SETITEMHANDLE: {
-      const Found found = find_item(hwnd, id, true);
-      if (!found) return answer(FALSE);
-      MenuState* owner_state = menu_state(found.menu);
-      MenuEntry& entry = owner_state->items[static_cast<size_t>(found.index)];
-      if (msg == MM_SETITEMTEXT) {
-        entry.text = mp2 ? static_cast<const char*>(mp2) : "";
-      } else {
-        entry.handle = reinterpret_cast<uintptr_t>(mp2);
-      }
-      changed(found.menu, *owner_state);
-      return answer(TRUE);
-    }
-    case MM_ITEMPOSITIONFROMID: {
-      const Found found = find_item(hwnd, id, false);
-      return answer(found ? found.index : MIT_NONE);
-    }
-    case MM_ITEMIDFROMPOSITION: {
-      const LONG position = LONGFROMMP(mp1);
-      if (position < 0 || position >= static_cast<LONG>(state.items.size())) return answer(MIT_ERROR);
-      return answer(state.items[static_cast<size_t>(position)].id);
-    }
-    case MM_QUERYITEMATTR: {
-      const Found found = find_item(hwnd, id, deep);
-      if (!found) return answer(0);
-      return answer(menu_state(found.menu)->items[static_cast<size_t>(found.index)].attr & SHORT1FROMMP(mp2));
-    }
-    case MM_SETITEMATTR: {
-      const Found found = find_item(hwnd, id, deep);
-      if (!found) return answer(FALSE);
-      MenuState* owner_state = menu_state(found.menu);
-      MenuEntry& entry = owner_state->items[static_cast<size_t>(found.index)];
-      const USHORT mask = SHORT1FROMMP(mp2), value = SHORT2FROMMP(mp2);
-      const USHORT attr = static_cast<USHORT>((entry.attr & ~mask) | (value & mask));
-      if (attr != entry.attr) {
-        entry.attr = attr;
-        invalidate_item(found.menu, *owner_state, found.index);
-      }
-      return answer(TRUE);
-    }
-    case MM_SELECTITEM: {
-      if (static_cast<SHORT>(id) == MIT_NONE) {
-        select(hwnd, -1, false);
-        return answer(TRUE);
-      }
-      const Found found = find_item(hwnd, id, deep);
-      if (!found) return answer(FALSE);
-      select(found.menu, found.index, false);
-      return answer(TRUE);
-    }
-    case MM_QUERYSELITEMID:
-      return answer(state.selected >= 0 ? state.items[static_cast<size_t>(state.selected)].id : MIT_NONE);
-    case MM_STARTMENUMODE:
-      menu_start(hwnd, SHORT1FROMMP(mp1) != 0);
-      return answer(TRUE);
-    case MM_ENDMENUMODE:
-      leave_mode(root_of(hwnd));
-      return answer(TRUE);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
 }
 
 void paint(HWND hwnd, MenuState& state) {
@@ -591,7 +429,7 @@ bool menu_mnemonic(HWND menu, char ch) {
   for (size_t i = 0; i < state->items.size(); ++i) {
     if (mnemonic_of(state->items[i].text) != ch) continue;
     enter_mode(menu);
-    select(menu, static_cast<int>(i), false);
+    select_item(menu, static_cast<int>(i), false);
     choose(menu, static_cast<int>(i), false);
     return true;
   }
@@ -615,10 +453,10 @@ void menu_start(HWND menu, bool open) {
   enter_mode(menu);
   const int first = first_selectable(*state);
   if (open && first >= 0) {
-    select(menu, first, false);
+    select_item(menu, first, false);
     choose(menu, first, false);
   } else {
-    select(menu, first, false);
+    select_item(menu, first, false);
   }
 }
 

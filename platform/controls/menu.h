@@ -44,6 +44,27 @@ inline Glyph glyph_of(const MenuEntry& entry) {
 }
 inline bool selectable(const MenuEntry& entry) { return !(entry.style & MIS_SEPARATOR); }
 
+// A menu item's place: the menu that holds it and its position there.
+struct ItemRef {
+  HWND menu = 0;
+  int index = -1;
+  explicit operator bool() const { return menu != 0; }
+};
+// The item with an id, looking into submenus when deep; empty when there is none.
+ItemRef find_item(HWND menu, USHORT id, bool deep);
+// Answers the MM_ messages.
+MRESULT item_message(HWND hwnd, MenuState& state, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Behaviour the messages share with the mouse and keys. The root is the menu in menu mode.
+HWND root_of(HWND menu);
+// The items changed: laid out again, repainted, and the frame told when a bar's height changed.
+void menu_changed(HWND menu, MenuState& state);
+void invalidate_item(HWND menu, const MenuState& state, int index);
+void close_popup(HWND menu);
+// Selects an item (-1: none); with open its submenu opens, with select_first at its first item.
+void select_item(HWND menu, int index, bool open, bool select_first = false);
+void leave_mode(HWND root);
+
 // Layout: places the items of a bar in rows wrapped at width (giving its height), or of a submenu in
 // columns (giving its size).
 LONG lay_out_bar(MenuState& state, LONG width, LONG height);
