@@ -1,5 +1,6 @@
 // WinCreateStdWindow: a frame with the frame controls its flags ask for and a client inside; and the
 // registration of the controls' classes.
+#include <atomic>
 #include <mutex>
 #include <tuple>
 
@@ -114,7 +115,7 @@ void add_accelerators(HWND frame, HMODULE module, ULONG id) {
 
 // The first place of a frame the platform positions: cascaded from the top left of its parent.
 void shell_position(HWND frame, HWND parent) {
-  static int cascade = 0;
+  static std::atomic<int> cascade{0};
   RECTL area;
   WinQueryWindowRect(parent, &area);
   const LONG step = theme::title_height() + theme::size_border();

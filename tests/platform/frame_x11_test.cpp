@@ -74,26 +74,35 @@ std::vector<uint8_t> small_menu() {
   return bar;
 }
 
-TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
-  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
-  XServer server(true);
-  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+// Starts the window system on the server and shows a frame with the usual controls 100 pixels from
+// the screen's top left corner, 400 by 300, once its active title bar is on the screen.
+HWND shown_frame(XServer& server, HAB& hab, const char* title, const std::vector<uint8_t>* menu) {
   unsetenv("ZEM_DISPLAY");
-  const HAB hab = WinInitialize(0);
-  ASSERT_NE(WinCreateMsgQueue(hab, 0), 0u);
-  ASSERT_TRUE(WinRegisterClass(hab, "Client", client_proc, 0, 0));
+  hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, "Client", client_proc, 0, 0);
   WinStartTimer(hab, 0, 0, 20);
   HWND client = 0;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, FS_SIZEBORDER,
                                         FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, "Client",
-                                        "On X11", 0, 0, 0, &client);
-  ASSERT_NE(frame, 0u);
-  const std::vector<uint8_t> bytes = small_menu();
-  const HWND menu = WinCreateMenu(frame, bytes.data());
-  ASSERT_NE(menu, 0u);
+                                        title, 0, 0, 0, &client);
+  if (frame && menu) WinCreateMenu(frame, menu->data());
   WinSetWindowPos(frame, 0, 100, 1024 - 100 - 300, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
   // The title bar, 4 pixels in, 10 down from the frame's top on the screen.
   run_for(hab, 5000, [&] { return server.pixel(200, 100 + 10) == 0x2F5D9B; });
+  return frame;
+}
+
+TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
+  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
+  XServer server(true);
+  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  HAB hab = 0;
+  const std::vector<uint8_t> bytes = small_menu();
+  const HWND frame = shown_frame(server, hab, "On X11", &bytes);
+  ASSERT_NE(frame, 0u);
+  const HWND menu = WinWindowFromID(frame, FID_MENU);
+  ASSERT_NE(menu, 0u);
   EXPECT_EQ(server.pixel(200, 100 + 10), 0x2F5D9Bu) << "the active title bar";
 
   // File sits at the bar's left, under the title bar.
@@ -140,17 +149,9 @@ TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
   if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
   XServer server(false);
   if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
-  unsetenv("ZEM_DISPLAY");
-  const HAB hab = WinInitialize(0);
-  ASSERT_NE(WinCreateMsgQueue(hab, 0), 0u);
-  ASSERT_TRUE(WinRegisterClass(hab, "Client", client_proc, 0, 0));
-  WinStartTimer(hab, 0, 0, 20);
-  HWND client = 0;
-  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, FS_SIZEBORDER,
-                                        FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, "Client",
-                                        "No manager", 0, 0, 0, &client);
-  WinSetWindowPos(frame, 0, 100, 1024 - 100 - 300, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
-  run_for(hab, 5000, [&] { return server.pixel(200, 100 + 10) == 0x2F5D9B; });
+  HAB hab = 0;
+  const HWND frame = shown_frame(server, hab, "No manager", nullptr);
+  ASSERT_NE(frame, 0u);
   const auto drag = [&](int x1, int y1, int x2, int y2) {
     const std::string mid_x = std::to_string((x1 + x2) / 2), mid_y = std::to_string((y1 + y2) / 2);
     ASSERT_EQ(server.run({"xdotool",
