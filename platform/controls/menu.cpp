@@ -112,11 +112,15 @@ POINTL popup_place(HWND menu, const RECTL& item, SIZEL size, bool below) {
   return at;
 }
 
+// The first item to select on opening: an enabled one where there is any.
 int first_selectable(const MenuState& state) {
+  int first = -1;
   for (size_t i = 0; i < state.items.size(); ++i) {
-    if (selectable(state.items[i])) return static_cast<int>(i);
+    if (!selectable(state.items[i])) continue;
+    if (!(state.items[i].attr & MIA_DISABLED)) return static_cast<int>(i);
+    if (first < 0) first = static_cast<int>(i);
   }
-  return -1;
+  return first;
 }
 
 void open_popup(HWND menu, int index, bool select_first) {

@@ -505,7 +505,7 @@ TEST_F(FrameTest, ScreenshotsOfAFrameWithAnOpenSubmenu) {
   pump();
   pm_test_type("r");
   pump();
-  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, "frame_menu.png"));
+  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "frame_menu.png").c_str()));
   ULONG rgb = 0;
   POINTL title = {100, 5};
   ASSERT_TRUE(pm_test_read_pixel(part(f, FID_TITLEBAR), title.x, title.y, &rgb));
@@ -521,7 +521,7 @@ TEST_F(FrameTest, ScreenshotsOfAFrameWithAnOpenSubmenu) {
   pm_test_key(VK_SPACE, KC_ALT);
   pump();
   EXPECT_TRUE(WinIsWindowVisible(submenu(part(f, FID_SYSMENU), SC_SYSMENU)));
-  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, "frame_sysmenu.png"));
+  EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "frame_sysmenu.png").c_str()));
 }
 
 }  // namespace
