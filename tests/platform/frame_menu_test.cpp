@@ -13,6 +13,7 @@
 #include "platform/windows_support.h"
 #include "pm/controls.h"
 #include "pm/frame.h"
+#include "pm/resources.h"
 #include "pm/testing.h"
 
 namespace {
@@ -522,6 +523,38 @@ TEST_F(FrameTest, ScreenshotsOfAFrameWithAnOpenSubmenu) {
   pump();
   EXPECT_TRUE(WinIsWindowVisible(submenu(part(f, FID_SYSMENU), SC_SYSMENU)));
   EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "frame_sysmenu.png").c_str()));
+}
+
+TEST_F(FrameTest, MenuAndAcceleratorsComeFromTheResourcesTheFlagsName) {
+  static const std::vector<uint8_t> bar = sample_menu();
+  static const USHORT accel[] = {1, 0, AF_VIRTUALKEY, VK_F5, kCopy};  // F5 gives Copy
+  static const PM_RESOURCE table[] = {{RT_MENU, 7, bar.data(), static_cast<ULONG>(bar.size())},
+                                      {RT_ACCELTABLE, 7, accel, sizeof accel}};
+  ASSERT_TRUE(pm_resources_install(table, 2));
+  HWND client = 0;
+  const HWND f = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, kStandard | FCF_MENU | FCF_ACCELTABLE, kClass,
+                                    "R", 0, 0, 7, &client);
+  ASSERT_NE(f, 0u);
+  const HWND menu = part(f, FID_MENU);
+  ASSERT_NE(menu, 0u);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, nullptr, nullptr)), 5);
+  client_ = client;
+  EXPECT_NE(WinQueryAccelTable(hab_, f), 0u);
+  WinSetWindowPos(f, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
+  pump();
+  seen.clear();
+  pm_test_key(VK_F5, 0);
+  pump();
+  EXPECT_EQ(commands(), std::vector<USHORT>{kCopy});
+  // Without such resources the frame has no menu, and is made all the same.
+  const HWND bare = WinCreateStdWindow(HWND_DESKTOP, 0, kStandard | FCF_MENU, kClass, "R", 0, 0, 8, nullptr);
+  ASSERT_NE(bare, 0u);
+  EXPECT_EQ(part(bare, FID_MENU), 0u);
+  EXPECT_EQ(WinLoadMenu(HWND_OBJECT, 0, 8), 0u);
+  const HWND read_only = WinLoadMenu(HWND_OBJECT, 0, 7);
+  EXPECT_NE(read_only, 0u);
+  WinDestroyWindow(read_only);
+  pm_resources_remove(table);
 }
 
 }  // namespace
