@@ -1,0 +1,196 @@
+// Frames and menus on an X server with a window manager: painted by us, a submenu as a popup surface,
+// a command from the mouse, and the title bar moving the frame through the window manager.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/x_server.h"
+#include "pm/controls.h"
+#include "pm/frame.h"
+#include "pm/win.h"
+
+namespace {
+
+using zem_test::XServer;
+
+long now_ms() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+void run_for(HAB hab, long ms, const std::function<bool()>& done = {}) {
+  const long deadline = now_ms() + ms;
+  QMSG message;
+  while (now_ms() < deadline) {
+    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
+    if (done && done()) return;
+    WinWaitMsg(hab, 0, 0);
+  }
+}
+
+std::vector<USHORT> g_commands;
+
+MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND) g_commands.push_back(SHORT1FROMMP(mp1));
+  if (msg == WM_PAINT) {
+    RECTL rect;
+    const HPS hps = WinBeginPaint(hwnd, 0, &rect);
+    WinQueryWindowRect(hwnd, &rect);
+    WinFillRect(hps, &rect, 0xFFFFFF);
+    WinEndPaint(hps);
+    return nullptr;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void put16(std::vector<uint8_t>& out, unsigned value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void put_text(std::vector<uint8_t>& out, const char* text) {
+  for (; *text; ++text) out.push_back(static_cast<uint8_t>(*text));
+  out.push_back(0);
+  if (out.size() % 2) out.push_back(0);
+}
+
+// File (Open, Close) and Help, written out as a template.
+std::vector<uint8_t> small_menu() {
+  std::vector<uint8_t> sub(4, 0);
+  for (unsigned v : {0u, 0u, 1u, 2u}) put16(sub, v);
+  put16(sub, MIS_TEXT), put16(sub, 0), put16(sub, 101), put_text(sub, "~Open...");
+  put16(sub, MIS_TEXT), put16(sub, 0), put16(sub, 102), put_text(sub, "~Close");
+  sub[0] = static_cast<uint8_t>(sub.size());
+  std::vector<uint8_t> bar(4, 0);
+  for (unsigned v : {0u, 0u, 1u, 2u}) put16(bar, v);
+  put16(bar, MIS_TEXT | MIS_SUBMENU), put16(bar, 0), put16(bar, 10), put_text(bar, "~File");
+  bar.insert(bar.end(), sub.begin(), sub.end());
+  put16(bar, MIS_TEXT), put16(bar, 0), put16(bar, 301), put_text(bar, "~Help");
+  bar[0] = static_cast<uint8_t>(bar.size());
+  return bar;
+}
+
+// Starts the window system on the server and shows a frame with the usual controls 100 pixels from
+// the screen's top left corner, 400 by 300, once its active title bar is on the screen.
+HWND shown_frame(XServer& server, HAB& hab, const char* title, const std::vector<uint8_t>* menu) {
+  unsetenv("ZEM_DISPLAY");
+  hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, "Client", client_proc, 0, 0);
+  WinStartTimer(hab, 0, 0, 20);
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, FS_SIZEBORDER,
+                                        FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, "Client",
+                                        title, 0, 0, 0, &client);
+  if (frame && menu) WinCreateMenu(frame, menu->data());
+  WinSetWindowPos(frame, 0, 100, 1024 - 100 - 300, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  // The title bar, 4 pixels in, 10 down from the frame's top on the screen.
+  run_for(hab, 5000, [&] { return server.pixel(200, 100 + 10) == 0x2F5D9B; });
+  return frame;
+}
+
+TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
+  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
+  XServer server(true);
+  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  HAB hab = 0;
+  const std::vector<uint8_t> bytes = small_menu();
+  const HWND frame = shown_frame(server, hab, "On X11", &bytes);
+  ASSERT_NE(frame, 0u);
+  const HWND menu = WinWindowFromID(frame, FID_MENU);
+  ASSERT_NE(menu, 0u);
+  EXPECT_EQ(server.pixel(200, 100 + 10), 0x2F5D9Bu) << "the active title bar";
+
+  // File sits at the bar's left, under the title bar.
+  const int bar_y = 100 + 4 + 22 + 10;
+  ASSERT_EQ(server.run({"xdotool", "mousemove", "120", std::to_string(bar_y), "click", "1"}, nullptr, nullptr,
+                       [&] { run_for(hab, 10); }),
+            0);
+  MENUITEM item = {};
+  WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(10, FALSE), &item);
+  run_for(hab, 3000,
+          [&] { return WinIsWindowVisible(item.hwndSubMenu) && server.pixel(150, bar_y + 30) != 0; });
+  ASSERT_TRUE(WinIsWindowVisible(item.hwndSubMenu));
+  run_for(hab, 300);
+  EXPECT_EQ(server.run({"import", "-window", "root", testing::TempDir() + "frame_x11.png"}), 0);
+  SWP popup;
+  WinQueryWindowPos(item.hwndSubMenu, &popup);
+  const int open_y = 1024 - (popup.y + popup.cy) + 4 + 10;  // the first item, on the screen
+  ASSERT_EQ(
+      server.run({"xdotool", "mousemove", std::to_string(popup.x + 30), std::to_string(open_y), "click", "1"},
+                 nullptr, nullptr, [&] { run_for(hab, 10); }),
+      0);
+  run_for(hab, 3000, [&] { return !g_commands.empty(); });
+  EXPECT_EQ(g_commands, std::vector<USHORT>{101});
+  EXPECT_FALSE(WinIsWindowVisible(item.hwndSubMenu));
+
+  // Dragging the title bar moves the frame (the window manager does it, and says where to).
+  ASSERT_EQ(server.run({"xdotool", "mousemove", "250",   "110", "mousedown", "1",   "sleep",
+                        "0.2",     "mousemove", "300",   "150", "sleep",     "0.2", "mousemove",
+                        "350",     "190",       "sleep", "0.2", "mouseup",   "1"},
+                       nullptr, nullptr, [&] { run_for(hab, 10); }),
+            0);
+  SWP moved = {};
+  run_for(hab, 3000, [&] {
+    WinQueryWindowPos(frame, &moved);
+    return moved.x != 100;
+  });
+  EXPECT_EQ(moved.x, 200);
+  EXPECT_EQ(1024 - (moved.y + moved.cy), 180);
+  WinDestroyWindow(frame);
+  WinTerminate(hab);
+}
+
+TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
+  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
+  XServer server(false);
+  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  HAB hab = 0;
+  const HWND frame = shown_frame(server, hab, "No manager", nullptr);
+  ASSERT_NE(frame, 0u);
+  const auto drag = [&](int x1, int y1, int x2, int y2) {
+    const std::string mid_x = std::to_string((x1 + x2) / 2), mid_y = std::to_string((y1 + y2) / 2);
+    ASSERT_EQ(server.run({"xdotool",
+                          "mousemove",
+                          std::to_string(x1),
+                          std::to_string(y1),
+                          "mousedown",
+                          "1",
+                          "sleep",
+                          "0.2",
+                          "mousemove",
+                          mid_x,
+                          mid_y,
+                          "sleep",
+                          "0.2",
+                          "mousemove",
+                          std::to_string(x2),
+                          std::to_string(y2),
+                          "sleep",
+                          "0.2",
+                          "mouseup",
+                          "1"},
+                         nullptr, nullptr, [&] { run_for(hab, 10); }),
+              0);
+    run_for(hab, 300);
+  };
+  // The right border, 2 pixels in from the frame's right edge.
+  drag(100 + 400 - 2, 250, 100 + 400 - 2 + 60, 250);
+  SWP swp = {};
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.cx, 460);
+  EXPECT_EQ(swp.x, 100);
+  drag(250, 110, 300, 160);
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.x, 150);
+  EXPECT_EQ(1024 - (swp.y + swp.cy), 150);
+  EXPECT_EQ(swp.cx, 460);
+  WinDestroyWindow(frame);
+  WinTerminate(hab);
+}
+
+}  // namespace
