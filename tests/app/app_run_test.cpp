@@ -7,7 +7,7 @@
 
 #include "app/app_run.h"
 #include "pm/resources.h"
-#include "window/interim_app-resources.h"
+#include "window/interim_startup.h"
 #include "zem/font.h"
 #include "zem/tx.h"
 #include "zem/zem_app.h"

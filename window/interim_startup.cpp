@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/interim_app-resources.h"
+#include "window/interim_startup.h"
 
 namespace zem::interim {
 
