@@ -97,6 +97,9 @@ TEST(MemoryTest, DefaultReallocAllocatesFromNullAndFreesAtZero) {
   EXPECT_EQ(mem_default_alloc(-1), nullptr);
 }
 
+// The sanitizers reserve more address space than the limit below allows, so these tests run without them.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
 // The low-memory hook, with a process whose address space is too small for the request until the hook
 // frees a reserve.
 constexpr size_t kBig = 96u << 20;
@@ -128,15 +131,7 @@ void limit_address_space() {
   ASSERT_EQ(setrlimit(RLIMIT_AS, &r), 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SKIP_UNDER_SANITIZERS() \
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows"
-#else
-#define SKIP_UNDER_SANITIZERS() (void)0
-#endif
-
 TEST(MemoryTest, HookThatFreesMemoryLetsAllocAndReallocSucceedOnTheRetry) {
-  SKIP_UNDER_SANITIZERS();
   in_own_process([] {
     zemk_vobj_set_attr(nullptr, ATTR_MEM_FAIL_HOOK, reinterpret_cast<intptr_t>(free_reserve));
     limit_address_space();
@@ -157,7 +152,6 @@ TEST(MemoryTest, HookThatFreesMemoryLetsAllocAndReallocSucceedOnTheRetry) {
 }
 
 TEST(MemoryTest, HookThatRefusesGivesNullWithoutRetrying) {
-  SKIP_UNDER_SANITIZERS();
   in_own_process([] {
     zemk_vobj_set_attr(nullptr, ATTR_MEM_FAIL_HOOK, reinterpret_cast<intptr_t>(refuse));
     limit_address_space();
@@ -171,6 +165,8 @@ TEST(MemoryTest, HookThatRefusesGivesNullWithoutRetrying) {
     EXPECT_STREQ(small, "kept");  // the block given is left as it was
   });
 }
+
+#endif
 
 TEST(GlobalMemoryTest, BlockKeepsItsSizeAndContentsAndAlignsItsData) {
   ZEM_GMEM empty = zemv_gmem_alloc(0);

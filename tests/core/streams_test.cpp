@@ -147,7 +147,7 @@ TEST(Streams, WholeTransfersAreSplitIntoCountsThatTheOperationsTake) {
 
 TEST(Streams, AShortWriteIsAFailure) {
   FILE* full = std::fopen("/dev/full", "wb");
-  if (!full) GTEST_SKIP() << "no /dev/full here";
+  ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   ZEM_IOSTR* s = zemv_iostr_create_fwrite(full, file_fwrite);
   const uint8_t bytes[4] = {1, 2, 3, 4};
