@@ -49,6 +49,21 @@ TEST(RecordKinds, DrawingToolsBelongToDrawableKindsAlone) {
   EXPECT_FALSE(zemk_vobj_is_drawable(task));
 }
 
+// Fonts sit in the drawing tail, which every window has: a task window of class "task" is not drawable
+// but has its font.
+TEST(RecordFields, EveryWindowPixmapAndPrintWindowHasAFontOthersNone) {
+  Records records;
+  auto* const font = reinterpret_cast<ZEM_FONT*>(0x5A50);  // NOLINT(performance-no-int-to-ptr)
+  for (const WIN_KIND kind : {WK_TASK, WK_DRAWTASK, WK_DOC, WK_CHILD, WK_PRINT, WK_PIXMAP}) {
+    WINDOW record = records.make(kind, W_DOC);
+    static_cast<DrawingRecord*>(record)->font = font;
+    EXPECT_EQ(pm_obj_get_font(record), font) << kind;
+  }
+  for (const WIN_KIND kind : {WK_DIALOG, WK_CONTROL, WK_SCREEN, WK_UTILITY}) {
+    EXPECT_EQ(pm_obj_get_font(records.make(kind, W_NONE)), nullptr) << kind;
+  }
+}
+
 TEST(RecordFields, SettersGiveBackWhatTheyStore) {
   Records records;
   WINDOW doc = records.make(WK_DOC, W_DOC);
