@@ -233,6 +233,14 @@ TEST(Attributes, ComputedFromAnObjectNeedALiveOne) {
   HPS ps = 0;
   const BOOLEAN acquired = pm_ps_acquire(doc, nullptr, &ps, nullptr);
   EXPECT_EQ(zemk_vobj_get_attr(doc, ATTR_NATIVE_HPS), acquired ? static_cast<intptr_t>(ps) : 0);
+  EXPECT_EQ(log.seen.size(), 1u);
+  WINDOW gone = records.make(WK_PIXMAP, W_PIXMAP);
+  records.free(gone);
+  for (const WINDOW object : {static_cast<WINDOW>(nullptr), gone}) {
+    EXPECT_EQ(zemk_vobj_get_attr(object, ATTR_NATIVE_HPS), 0);
+    EXPECT_EQ(log.last().id, 0x347595u);
+  }
+  EXPECT_EQ(log.seen.size(), 3u);
 }
 
 TEST(Attributes, TheDebugFileGoesThroughTheTrace) {
