@@ -1,5 +1,6 @@
 // What records answer: kinds and their checks, fields, capabilities, top windows, palettes, the focus
 // top window and the list of windows.
+#include "graphics/palettes/palettes.h"
 #include "support/reports.h"
 #include "window/window_support.h"
 #include "zem/palet.h"
@@ -75,9 +76,9 @@ TEST(RecordFields, SettersGiveBackWhatTheyStore) {
   EXPECT_EQ(zemk_win_get_handler(doc), handler);
   EXPECT_EQ(zemk_win_set_event_mask(doc, EVENT_MASK(E_CLOSE)), EVENT_MASK(E_CLOSE));
   EXPECT_EQ(zemk_win_get_event_mask(doc), EVENT_MASK(E_CLOSE));
-  ZEM_PALET* palet = zemv_palet_default();
-  EXPECT_EQ(zemk_vobj_set_palet(doc, palet), palet);
-  EXPECT_EQ(vobj_get_palet(doc), palet);
+  ZEM_PALET palet{};
+  EXPECT_EQ(zemk_vobj_set_palet(doc, &palet), &palet);
+  EXPECT_EQ(vobj_get_palet(doc), &palet);
   EXPECT_EQ(zemk_vobj_get_parent(button), doc);
   EXPECT_EQ(pm_obj_get_top(button), doc);
   EXPECT_EQ(pm_obj_get_top(nullptr), nullptr);
@@ -173,6 +174,7 @@ TEST_F(Palettes, TheNearestPaletteUpTheParentsApplies) {
   zemk_vobj_set_palet(screen, nullptr);
   zemk_vobj_set_palet(doc, nullptr);
   EXPECT_EQ(zemv_vobj_get_palet(child), nullptr);
+  palet_default_cleanup();  // as the shut-down does
 }
 
 TEST_F(FocusTopWindow, IsTheAncestorJustBelowTheTaskOrScreenUnlessADialogHoldsTheFocus) {
