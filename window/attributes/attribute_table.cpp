@@ -189,7 +189,8 @@ ZEM_API void zemk_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) {
 }
 
 ZEM_API void zemv_vobj_set_attr(WINDOW object, int32_t id, intptr_t value) {
-  if (id == ATTR_FONT_MAPPER) zem::font_cache_clear();
+  // An object given with the mapper is refused (a fatal report): then the cache stays as it is too.
+  if (id == ATTR_FONT_MAPPER && !object) zem::font_cache_clear();
   zemk_vobj_set_attr(object, id, value);
 }
 

@@ -24,6 +24,7 @@ constexpr zem::Report kNoColorValue = kUnit.error(zem::kInvalidAttribute, 488);
 constexpr zem::Report kNoPrinterValue = kUnit.error(zem::kInvalidAttribute, 611);
 
 constexpr intptr_t kNoPrinter = 100;
+constexpr WIN_KIND kAnyKind = 0xFFFF;
 
 struct IdIndex {
   int32_t id;
@@ -141,11 +142,14 @@ intptr_t attr_get_printer(WINDOW, int32_t id) {
   }
 }
 
+// Both values belong to a live object of any kind; NULL or a dead handle is the fatal report of a
+// wrong kind and gives 0.
 intptr_t attr_get_native_hps(WINDOW object, int32_t) {
+  if (!pm_obj_require_kind(object, kAnyKind)) return 0;
   HPS ps = 0;
   return pm_ps_acquire(object, nullptr, &ps, nullptr) ? static_cast<intptr_t>(ps) : 0;
 }
 
 intptr_t attr_get_native_hwnd(WINDOW object, int32_t) {
-  return pm_obj_require_kind(object, 0xFFFF) ? static_cast<intptr_t>(pm_obj_get_hwnd(object)) : 0;
+  return pm_obj_require_kind(object, kAnyKind) ? static_cast<intptr_t>(pm_obj_get_hwnd(object)) : 0;
 }

@@ -101,10 +101,11 @@ int32_t win_call_event_handler(WINDOW window, EVENT* event, EVENT_HANDLER handle
   state->current_font = nullptr;
   if (state->first_call) first_delivery(state);
   const ObjRef ref = pm_obj_ref(window);
-  if (event->type != E_UPDATE) zem::errmsg_flush_deferred();  // its error handlers may destroy anything
+  const EVENT_TYPE type = event->type;                 // the handler may write over the event
+  if (type != E_UPDATE) zem::errmsg_flush_deferred();  // its error handlers may destroy anything
   if (!pm_obj_ref_is_live(ref) || masked(window, event)) return -1;
 
-  switch (event->type) {
+  switch (type) {
     case E_DESTROY:
       zemk_win_set_event_mask(window, 0);
       break;
@@ -125,7 +126,7 @@ int32_t win_call_event_handler(WINDOW window, EVENT* event, EVENT_HANDLER handle
     const zem::ErrorFrame frame(reinterpret_cast<intptr_t>(window), TRUE);
     result = call_handler(state, window, event, handler);
   }
-  if (event->type == E_UPDATE) app_update_depth_adjust(FALSE);
+  if (type == E_UPDATE) app_update_depth_adjust(FALSE);
   return result;
 }
 

@@ -48,7 +48,10 @@ constexpr uint32_t kCapabilities[WC_ICON + 1] = {
 
 bool is_task_or_screen(WIN_TYPE type) { return type == W_TASK || type == W_SCREEN; }
 
-bool has_drawing_tail(WINDOW record) { return (record->kind & WK_MASK_DRAWABLE) != 0; }
+// Every window has the drawing tail, the task window of class "task" too, though it is not drawable.
+constexpr WIN_KIND kWithDrawingTail = WK_MASK_WINDOW | WK_PRINT | WK_PIXMAP;
+
+bool has_drawing_tail(WINDOW record) { return (record->kind & kWithDrawingTail) != 0; }
 bool has_window_tail(WINDOW record) { return (record->kind & WK_MASK_WINDOW) != 0; }
 
 }  // namespace
@@ -91,7 +94,7 @@ CARET* pm_obj_get_caret(WINDOW record) {
 ZEM_PALET* vobj_get_palet(WINDOW record) { return record->palet; }
 
 DRAW_CTOOLS* pm_obj_get_ctools(WINDOW record) {
-  if (!record || !has_drawing_tail(record)) return zem::fail(kNotDrawable);
+  if (!record || (record->kind & WK_MASK_DRAWABLE) == 0) return zem::fail(kNotDrawable);
   return &static_cast<DrawingRecord*>(record)->ctools;
 }
 

@@ -4,10 +4,12 @@
 #include <thread>
 
 #include "core/base/report.h"
+#include "graphics/fonts/fonts.h"
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
 #include "pm/win.h"
 #include "support/reports.h"
+#include "tests/graphics/fonts/font_fixture.h"
 #include "window/dialogs/dialog_units.h"
 #include "window/window_support.h"
 
@@ -233,6 +235,14 @@ TEST(Attributes, ComputedFromAnObjectNeedALiveOne) {
   HPS ps = 0;
   const BOOLEAN acquired = pm_ps_acquire(doc, nullptr, &ps, nullptr);
   EXPECT_EQ(zemk_vobj_get_attr(doc, ATTR_NATIVE_HPS), acquired ? static_cast<intptr_t>(ps) : 0);
+  EXPECT_EQ(log.seen.size(), 1u);
+  WINDOW gone = records.make(WK_PIXMAP, W_PIXMAP);
+  records.free(gone);
+  for (const WINDOW object : {static_cast<WINDOW>(nullptr), gone}) {
+    EXPECT_EQ(zemk_vobj_get_attr(object, ATTR_NATIVE_HPS), 0);
+    EXPECT_EQ(log.last().id, 0x347595u);
+  }
+  EXPECT_EQ(log.seen.size(), 3u);
 }
 
 TEST(Attributes, TheDebugFileGoesThroughTheTrace) {
@@ -258,6 +268,26 @@ TEST(Attributes, BothSettersStoreTheMapper) {
   EXPECT_EQ(get(ATTR_SPARE_709), 1);
   zemk_vobj_set_attr(nullptr, ATTR_SPARE_709, 0);
   zemk_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);
+}
+
+// A refused mapper leaves the fonts cached for the mapper in place.
+class MapperRefused : public zem::testing::FontTest {};
+
+TEST_F(MapperRefused, LeavesTheFontCacheAlone) {
+  const zem::testing::FontPtr font;
+  zemv_font_set_native_desc(font, zem::testing::exact_desc("Sans").c_str());
+  zem::testing::give_platform_font(font, "Sans");
+  font_cache_release(font_cache_add(font).font);
+  test::Records records;
+  WINDOW doc = records.make(WK_DOC, W_DOC);
+  zem::test::Reports log;
+  zemv_vobj_set_attr(doc, ATTR_FONT_MAPPER, reinterpret_cast<intptr_t>(second_mapper));
+  ASSERT_EQ(log.seen.size(), 1u);
+  EXPECT_EQ(log.last().id, 0x3477EEu);
+  EXPECT_EQ(get(ATTR_FONT_MAPPER), 0);
+  const CachedFont kept = font_cache_find(font);
+  EXPECT_NE(kept.font, nullptr);
+  font_cache_release(kept.font);
 }
 
 TEST(Attributes, TheScreenAndTaskObjectsLeaveTheirAttributesWithTheirRecords) {

@@ -134,6 +134,18 @@ TEST_F(Delivery, AnUpdateCountsAsRunningForTheLengthOfItsHandlerOnly) {
   EXPECT_FALSE(g_calls.updating);
 }
 
+// A handler that reuses the event it was given for something else.
+int32_t retyping_handler(WINDOW, EVENT* event) {
+  event->type = E_CLOSE;
+  return 0;
+}
+
+TEST_F(Delivery, AnUpdateEndsWhateverItsHandlerWritesIntoTheEvent) {
+  WINDOW doc = records_.make(WK_DOC, W_DOC, nullptr, retyping_handler);
+  send(doc, E_UPDATE);
+  EXPECT_FALSE(zemv_app_is_update_in_progress());
+}
+
 WINDOW g_inner_window = nullptr;
 EVENT* g_outer_after = nullptr;
 int32_t nesting_handler(WINDOW window, EVENT* event) {

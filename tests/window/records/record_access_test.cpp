@@ -1,5 +1,6 @@
 // What records answer: kinds and their checks, fields, capabilities, top windows, palettes, the focus
 // top window and the list of windows.
+#include "graphics/palettes/palettes.h"
 #include "support/reports.h"
 #include "window/window_support.h"
 #include "zem/palet.h"
@@ -49,6 +50,21 @@ TEST(RecordKinds, DrawingToolsBelongToDrawableKindsAlone) {
   EXPECT_FALSE(zemk_vobj_is_drawable(task));
 }
 
+// Fonts sit in the drawing tail, which every window has: a task window of class "task" is not drawable
+// but has its font.
+TEST(RecordFields, EveryWindowPixmapAndPrintWindowHasAFontOthersNone) {
+  Records records;
+  auto* const font = reinterpret_cast<ZEM_FONT*>(0x5A50);  // NOLINT(performance-no-int-to-ptr)
+  for (const WIN_KIND kind : {WK_TASK, WK_DRAWTASK, WK_DOC, WK_CHILD, WK_PRINT, WK_PIXMAP}) {
+    WINDOW record = records.make(kind, W_DOC);
+    static_cast<DrawingRecord*>(record)->font = font;
+    EXPECT_EQ(pm_obj_get_font(record), font) << kind;
+  }
+  for (const WIN_KIND kind : {WK_DIALOG, WK_CONTROL, WK_SCREEN, WK_UTILITY}) {
+    EXPECT_EQ(pm_obj_get_font(records.make(kind, W_NONE)), nullptr) << kind;
+  }
+}
+
 TEST(RecordFields, SettersGiveBackWhatTheyStore) {
   Records records;
   WINDOW doc = records.make(WK_DOC, W_DOC);
@@ -60,9 +76,9 @@ TEST(RecordFields, SettersGiveBackWhatTheyStore) {
   EXPECT_EQ(zemk_win_get_handler(doc), handler);
   EXPECT_EQ(zemk_win_set_event_mask(doc, EVENT_MASK(E_CLOSE)), EVENT_MASK(E_CLOSE));
   EXPECT_EQ(zemk_win_get_event_mask(doc), EVENT_MASK(E_CLOSE));
-  ZEM_PALET* palet = zemv_palet_default();
-  EXPECT_EQ(zemk_vobj_set_palet(doc, palet), palet);
-  EXPECT_EQ(vobj_get_palet(doc), palet);
+  ZEM_PALET palet{};
+  EXPECT_EQ(zemk_vobj_set_palet(doc, &palet), &palet);
+  EXPECT_EQ(vobj_get_palet(doc), &palet);
   EXPECT_EQ(zemk_vobj_get_parent(button), doc);
   EXPECT_EQ(pm_obj_get_top(button), doc);
   EXPECT_EQ(pm_obj_get_top(nullptr), nullptr);
@@ -158,6 +174,7 @@ TEST_F(Palettes, TheNearestPaletteUpTheParentsApplies) {
   zemk_vobj_set_palet(screen, nullptr);
   zemk_vobj_set_palet(doc, nullptr);
   EXPECT_EQ(zemv_vobj_get_palet(child), nullptr);
+  palet_default_cleanup();  // as the shut-down does
 }
 
 TEST_F(FocusTopWindow, IsTheAncestorJustBelowTheTaskOrScreenUnlessADialogHoldsTheFocus) {
