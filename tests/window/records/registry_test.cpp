@@ -2,6 +2,7 @@
 // windows, and the print thread registering while the GUI thread walks.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -43,23 +44,27 @@ TEST(Registry, AHandleIsValidFromRegistrationToRemovalOnly) {
 }
 
 TEST(Registry, ARecordAtTheAddressOfAFreedOneIsNotTakenForIt) {
-  WINDOW first = test::make_record(WK_DOC, W_DOC);
+  // Both records lie in one place, as when the allocator hands a freed block out again.
+  alignas(WindowRecord) static unsigned char place[sizeof(WindowRecord)];
+  const auto record_at_place = [] {
+    std::memset(place, 0, sizeof place);
+    auto* record = reinterpret_cast<WINDOW>(place);
+    record->kind = WK_DOC;
+    record->type = W_DOC;
+    record->top = record;
+    pm_obj_register(record);
+    return record;
+  };
+  WINDOW first = record_at_place();
   const ObjRef ref = pm_obj_ref(first);
   EXPECT_TRUE(pm_obj_ref_is_live(ref));
-  test::free_record(first);
-  WINDOW second = nullptr;
-  for (int i = 0; i < 64 && second != first; ++i) {  // the allocator hands the block out again
-    if (second) test::free_record(second);
-    second = test::make_record(WK_DOC, W_DOC);
-  }
-  if (second != first) {
-    test::free_record(second);
-    GTEST_SKIP() << "the allocator keeps freed blocks back";
-  }
+  pm_obj_unregister(first);
+  WINDOW second = record_at_place();
+  ASSERT_EQ(second, first);
   EXPECT_TRUE(zemk_vobj_is_valid(second));
   EXPECT_FALSE(pm_obj_ref_is_live(ref));
   EXPECT_TRUE(pm_obj_ref_is_live(pm_obj_ref(second)));
-  test::free_record(second);
+  pm_obj_unregister(second);
   EXPECT_FALSE(pm_obj_ref_is_live(pm_obj_ref(nullptr)));
 }
 
