@@ -82,7 +82,7 @@ TEST(ColorNames, AnEmptyNameIsWhiteWithAWarning) {
 TEST(ColorNames, AgreeWithTheColourDatabase) {
   std::ifstream in("/usr/share/X11/rgb.txt");
   if (!in) in.open("/etc/X11/rgb.txt");
-  if (!in) GTEST_SKIP() << "rgb.txt (package x11-common) is not installed";
+  ASSERT_TRUE(in) << "rgb.txt (package x11-common) is not installed";
   int checked = 0;
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);

@@ -34,9 +34,9 @@ std::string magick() {
   return "";
 }
 
-#define REQUIRE_TOOLS(...)                                                                              \
-  for (const std::string& tool : std::vector<std::string>{__VA_ARGS__}) {                               \
-    if (tool.empty() || !have(tool)) GTEST_SKIP() << "needs " << (tool.empty() ? "ImageMagick" : tool); \
+#define REQUIRE_TOOLS(...)                                                                         \
+  for (const std::string& tool : std::vector<std::string>{__VA_ARGS__}) {                          \
+    ASSERT_TRUE(!tool.empty() && have(tool)) << "needs " << (tool.empty() ? "ImageMagick" : tool); \
   }
 
 class Interop : public testing::Test {

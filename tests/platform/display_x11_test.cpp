@@ -41,8 +41,8 @@ Opened open_server(bool window_manager, bool use_shm = true) {
   return opened;
 }
 
-#define OPEN_OR_SKIP(opened)                                                    \
-  if (!(opened).server->ok()) GTEST_SKIP() << "Xvfb (or openbox) cannot start"; \
+#define OPEN_OR_FAIL(opened)                                              \
+  ASSERT_TRUE((opened).server->ok()) << "Xvfb (or openbox) cannot start"; \
   ASSERT_TRUE((opened).display)
 
 // Reads events until one satisfies want, for five seconds at most; every event read is kept in seen.
@@ -118,7 +118,7 @@ TEST(X11Display, PresentedPixelsReachTheScreenAfterMovesAndSizes) {
   for (const bool use_shm : {true, false}) {
     SCOPED_TRACE(use_shm ? "MIT-SHM" : "PutImage");
     Opened opened = open_server(false, use_shm);
-    OPEN_OR_SKIP(opened);
+    OPEN_OR_FAIL(opened);
     pm::Display& display = *opened.display;
     EXPECT_EQ(static_cast<pm::X11Display&>(display).has_shm(), use_shm);
     EXPECT_EQ(display.screen_size().width, 1280);
@@ -162,7 +162,7 @@ TEST(X11Display, PresentedPixelsReachTheScreenAfterMovesAndSizes) {
 
 TEST(X11Display, ResolutionFollowsXftDpi) {
   XServer server(false);
-  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
   const std::string resources = "Xcursor.size:\t24\nXft.dpi:\t120\nXft.antialias:\t1\n";
   xcb_change_property(server.connection(), XCB_PROP_MODE_REPLACE, server.root(),
                       server.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING, 8,
@@ -176,7 +176,7 @@ TEST(X11Display, ResolutionFollowsXftDpi) {
 
 TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
   Opened opened = open_server(true);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   pm::Display& display = *opened.display;
   XServer& server = *opened.server;
   const pm::SurfaceId surface = shown_surface(display, {120, 80, 200, 100}, "B\xC3\xBCro");
@@ -231,7 +231,7 @@ TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
 
 TEST(X11Display, KeysGiveKeysymsAndTextThroughDeadKeysAndLayoutChanges) {
   Opened opened = open_server(false);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   pm::Display& display = *opened.display;
   XServer& server = *opened.server;
   const pm::SurfaceId surface = shown_surface(display, {0, 0, 200, 100});
@@ -288,7 +288,7 @@ TEST(X11Display, KeysGiveKeysymsAndTextThroughDeadKeysAndLayoutChanges) {
 
 TEST(X11Display, PointerButtonsAndWheelArriveWithBothCoordinates) {
   Opened opened = open_server(false);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   pm::Display& display = *opened.display;
   const pm::SurfaceId surface = shown_surface(display, {100, 50, 200, 100});
   ASSERT_EQ(
@@ -347,7 +347,7 @@ std::vector<uint32_t> cursor_image(const XServer& server) {
 
 TEST(X11Display, PointerShapesChangeThePointerOverTheSurface) {
   Opened opened = open_server(false);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   pm::Display& display = *opened.display;
   XServer& server = *opened.server;
   xcb_discard_reply(server.connection(), xcb_xfixes_query_version(server.connection(), 4, 0).sequence);
@@ -375,7 +375,7 @@ std::string large_text(char seed) {
 
 TEST(X11Display, ClipboardTextOfSeveralMegabytesTravelsBothWays) {
   Opened opened = open_server(false);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   pm::Display& display = *opened.display;
   XServer& server = *opened.server;
 
@@ -472,7 +472,7 @@ class BadOwner {
 
 TEST(X11Display, ClipboardOwnerThatFallsSilentGivesNoDataThread) {
   Opened opened = open_server(false);
-  OPEN_OR_SKIP(opened);
+  OPEN_OR_FAIL(opened);
   for (const bool start_incr : {false, true}) {
     SCOPED_TRACE(start_incr ? "INCR that stops" : "silent");
     BadOwner owner(*opened.server, start_incr);

@@ -96,7 +96,7 @@ HWND shown_frame(XServer& server, HAB& hab, const char* title, const std::vector
 TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
   if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
   XServer server(true);
-  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
   HAB hab = 0;
   const std::vector<uint8_t> bytes = small_menu();
   const HWND frame = shown_frame(server, hab, "On X11", &bytes);
@@ -148,7 +148,7 @@ TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
 TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
   if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
   XServer server(false);
-  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
   HAB hab = 0;
   const HWND frame = shown_frame(server, hab, "No manager", nullptr);
   ASSERT_NE(frame, 0u);

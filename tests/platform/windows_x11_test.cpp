@@ -70,7 +70,7 @@ bool save_screen(XServer& server, int x, int y, int width, int height, const std
 TEST(WindowsX11, PaintedWindowsTypedAccentsAndClipboardTextWithAnotherProgram) {
   if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
   XServer server(false);
-  if (!server.ok()) GTEST_SKIP() << "Xvfb cannot start";
+  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
   unsetenv("ZEM_DISPLAY");
   const HAB hab = WinInitialize(0);
   const HMQ hmq = WinCreateMsgQueue(hab, 0);
