@@ -94,103 +94,107 @@ HWND shown_frame(XServer& server, HAB& hab, const char* title, const std::vector
 }
 
 TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
-  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
-  XServer server(true);
-  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
-  HAB hab = 0;
-  const std::vector<uint8_t> bytes = small_menu();
-  const HWND frame = shown_frame(server, hab, "On X11", &bytes);
-  ASSERT_NE(frame, 0u);
-  const HWND menu = WinWindowFromID(frame, FID_MENU);
-  ASSERT_NE(menu, 0u);
-  EXPECT_EQ(server.pixel(200, 100 + 10), 0x2F5D9Bu) << "the active title bar";
+  // A display of its own: the process may already have started the memory display.
+  zem_test::in_fresh_process([] {
+    XServer server(true);
+    ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
+    HAB hab = 0;
+    const std::vector<uint8_t> bytes = small_menu();
+    const HWND frame = shown_frame(server, hab, "On X11", &bytes);
+    ASSERT_NE(frame, 0u);
+    const HWND menu = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(menu, 0u);
+    EXPECT_EQ(server.pixel(200, 100 + 10), 0x2F5D9Bu) << "the active title bar";
 
-  // File sits at the bar's left, under the title bar.
-  const int bar_y = 100 + 4 + 22 + 10;
-  ASSERT_EQ(server.run({"xdotool", "mousemove", "120", std::to_string(bar_y), "click", "1"}, nullptr, nullptr,
-                       [&] { run_for(hab, 10); }),
-            0);
-  MENUITEM item = {};
-  WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(10, FALSE), &item);
-  run_for(hab, 3000,
-          [&] { return WinIsWindowVisible(item.hwndSubMenu) && server.pixel(150, bar_y + 30) != 0; });
-  ASSERT_TRUE(WinIsWindowVisible(item.hwndSubMenu));
-  run_for(hab, 300);
-  EXPECT_EQ(server.run({"import", "-window", "root", testing::TempDir() + "frame_x11.png"}), 0);
-  SWP popup;
-  WinQueryWindowPos(item.hwndSubMenu, &popup);
-  const int open_y = 1024 - (popup.y + popup.cy) + 4 + 10;  // the first item, on the screen
-  ASSERT_EQ(
-      server.run({"xdotool", "mousemove", std::to_string(popup.x + 30), std::to_string(open_y), "click", "1"},
-                 nullptr, nullptr, [&] { run_for(hab, 10); }),
-      0);
-  run_for(hab, 3000, [&] { return !g_commands.empty(); });
-  EXPECT_EQ(g_commands, std::vector<USHORT>{101});
-  EXPECT_FALSE(WinIsWindowVisible(item.hwndSubMenu));
+    // File sits at the bar's left, under the title bar.
+    const int bar_y = 100 + 4 + 22 + 10;
+    ASSERT_EQ(server.run({"xdotool", "mousemove", "120", std::to_string(bar_y), "click", "1"}, nullptr,
+                         nullptr, [&] { run_for(hab, 10); }),
+              0);
+    MENUITEM item = {};
+    WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(10, FALSE), &item);
+    run_for(hab, 3000,
+            [&] { return WinIsWindowVisible(item.hwndSubMenu) && server.pixel(150, bar_y + 30) != 0; });
+    ASSERT_TRUE(WinIsWindowVisible(item.hwndSubMenu));
+    run_for(hab, 300);
+    EXPECT_EQ(server.run({"import", "-window", "root", testing::TempDir() + "frame_x11.png"}), 0);
+    SWP popup;
+    WinQueryWindowPos(item.hwndSubMenu, &popup);
+    const int open_y = 1024 - (popup.y + popup.cy) + 4 + 10;  // the first item, on the screen
+    ASSERT_EQ(server.run({"xdotool", "mousemove", std::to_string(popup.x + 30), std::to_string(open_y),
+                          "click", "1"},
+                         nullptr, nullptr, [&] { run_for(hab, 10); }),
+              0);
+    run_for(hab, 3000, [&] { return !g_commands.empty(); });
+    EXPECT_EQ(g_commands, std::vector<USHORT>{101});
+    EXPECT_FALSE(WinIsWindowVisible(item.hwndSubMenu));
 
-  // Dragging the title bar moves the frame (the window manager does it, and says where to).
-  ASSERT_EQ(server.run({"xdotool", "mousemove", "250",   "110", "mousedown", "1",   "sleep",
-                        "0.2",     "mousemove", "300",   "150", "sleep",     "0.2", "mousemove",
-                        "350",     "190",       "sleep", "0.2", "mouseup",   "1"},
-                       nullptr, nullptr, [&] { run_for(hab, 10); }),
-            0);
-  SWP moved = {};
-  run_for(hab, 3000, [&] {
-    WinQueryWindowPos(frame, &moved);
-    return moved.x != 100;
+    // Dragging the title bar moves the frame (the window manager does it, and says where to).
+    ASSERT_EQ(server.run({"xdotool", "mousemove", "250",   "110", "mousedown", "1",   "sleep",
+                          "0.2",     "mousemove", "300",   "150", "sleep",     "0.2", "mousemove",
+                          "350",     "190",       "sleep", "0.2", "mouseup",   "1"},
+                         nullptr, nullptr, [&] { run_for(hab, 10); }),
+              0);
+    SWP moved = {};
+    run_for(hab, 3000, [&] {
+      WinQueryWindowPos(frame, &moved);
+      return moved.x != 100;
+    });
+    EXPECT_EQ(moved.x, 200);
+    EXPECT_EQ(1024 - (moved.y + moved.cy), 180);
+    WinDestroyWindow(frame);
+    WinTerminate(hab);
   });
-  EXPECT_EQ(moved.x, 200);
-  EXPECT_EQ(1024 - (moved.y + moved.cy), 180);
-  WinDestroyWindow(frame);
-  WinTerminate(hab);
 }
 
 TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
-  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
-  XServer server(false);
-  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
-  HAB hab = 0;
-  const HWND frame = shown_frame(server, hab, "No manager", nullptr);
-  ASSERT_NE(frame, 0u);
-  const auto drag = [&](int x1, int y1, int x2, int y2) {
-    const std::string mid_x = std::to_string((x1 + x2) / 2), mid_y = std::to_string((y1 + y2) / 2);
-    ASSERT_EQ(server.run({"xdotool",
-                          "mousemove",
-                          std::to_string(x1),
-                          std::to_string(y1),
-                          "mousedown",
-                          "1",
-                          "sleep",
-                          "0.2",
-                          "mousemove",
-                          mid_x,
-                          mid_y,
-                          "sleep",
-                          "0.2",
-                          "mousemove",
-                          std::to_string(x2),
-                          std::to_string(y2),
-                          "sleep",
-                          "0.2",
-                          "mouseup",
-                          "1"},
-                         nullptr, nullptr, [&] { run_for(hab, 10); }),
-              0);
-    run_for(hab, 300);
-  };
-  // The right border, 2 pixels in from the frame's right edge.
-  drag(100 + 400 - 2, 250, 100 + 400 - 2 + 60, 250);
-  SWP swp = {};
-  WinQueryWindowPos(frame, &swp);
-  EXPECT_EQ(swp.cx, 460);
-  EXPECT_EQ(swp.x, 100);
-  drag(250, 110, 300, 160);
-  WinQueryWindowPos(frame, &swp);
-  EXPECT_EQ(swp.x, 150);
-  EXPECT_EQ(1024 - (swp.y + swp.cy), 150);
-  EXPECT_EQ(swp.cx, 460);
-  WinDestroyWindow(frame);
-  WinTerminate(hab);
+  // A display of its own: the process may already have started the memory display.
+  zem_test::in_fresh_process([] {
+    XServer server(false);
+    ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
+    HAB hab = 0;
+    const HWND frame = shown_frame(server, hab, "No manager", nullptr);
+    ASSERT_NE(frame, 0u);
+    const auto drag = [&](int x1, int y1, int x2, int y2) {
+      const std::string mid_x = std::to_string((x1 + x2) / 2), mid_y = std::to_string((y1 + y2) / 2);
+      ASSERT_EQ(server.run({"xdotool",
+                            "mousemove",
+                            std::to_string(x1),
+                            std::to_string(y1),
+                            "mousedown",
+                            "1",
+                            "sleep",
+                            "0.2",
+                            "mousemove",
+                            mid_x,
+                            mid_y,
+                            "sleep",
+                            "0.2",
+                            "mousemove",
+                            std::to_string(x2),
+                            std::to_string(y2),
+                            "sleep",
+                            "0.2",
+                            "mouseup",
+                            "1"},
+                           nullptr, nullptr, [&] { run_for(hab, 10); }),
+                0);
+      run_for(hab, 300);
+    };
+    // The right border, 2 pixels in from the frame's right edge.
+    drag(100 + 400 - 2, 250, 100 + 400 - 2 + 60, 250);
+    SWP swp = {};
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_EQ(swp.cx, 460);
+    EXPECT_EQ(swp.x, 100);
+    drag(250, 110, 300, 160);
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_EQ(swp.x, 150);
+    EXPECT_EQ(1024 - (swp.y + swp.cy), 150);
+    EXPECT_EQ(swp.cx, 460);
+    WinDestroyWindow(frame);
+    WinTerminate(hab);
+  });
 }
 
 }  // namespace

@@ -68,85 +68,88 @@ bool save_screen(XServer& server, int x, int y, int width, int height, const std
 }
 
 TEST(WindowsX11, PaintedWindowsTypedAccentsAndClipboardTextWithAnotherProgram) {
-  if (pm::display_current()) GTEST_SKIP() << "needs a process of its own, without the memory display";
-  XServer server(false);
-  ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
-  unsetenv("ZEM_DISPLAY");
-  const HAB hab = WinInitialize(0);
-  const HMQ hmq = WinCreateMsgQueue(hab, 0);
-  ASSERT_NE(hmq, 0u);
-  ASSERT_TRUE(WinRegisterClass(hab, "Painter", painter, 0, 0));
-  WinStartTimer(hab, 0, 0, 20);  // so that the waits below end now and then
+  // A display of its own: the process may already have started the memory display.
+  zem_test::in_fresh_process([] {
+    XServer server(false);
+    ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
+    unsetenv("ZEM_DISPLAY");
+    const HAB hab = WinInitialize(0);
+    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+    ASSERT_NE(hmq, 0u);
+    ASSERT_TRUE(WinRegisterClass(hab, "Painter", painter, 0, 0));
+    WinStartTimer(hab, 0, 0, 20);  // so that the waits below end now and then
 
-  const HWND top =
-      WinCreateWindow(HWND_DESKTOP, "Painter", "", 0, 100, 600, 300, 200, 0, HWND_TOP, 0, nullptr, nullptr);
-  const HWND child =
-      WinCreateWindow(top, "Painter", "", WS_VISIBLE, 20, 30, 100, 60, 0, HWND_TOP, 0, nullptr, nullptr);
-  WinSetWindowPtr(top, QWP_USER, reinterpret_cast<PVOID>(intptr_t{0xFF0000}));
-  WinSetWindowPtr(child, QWP_USER, reinterpret_cast<PVOID>(intptr_t{0x0000FF}));
-  WinShowWindow(top, TRUE);
-  WinSetFocus(HWND_DESKTOP, top);
-  // The window's bottom left corner is at y 600 from the screen's bottom: 1024 - 600 - 200 from its top.
-  const int top_y = 1024 - 600 - 200;
-  run_for(hab, 5000, [&] { return server.pixel(100 + 5, top_y + 5) == 0xFF0000; });
-  EXPECT_EQ(server.pixel(105, top_y + 5), 0xFF0000u);
-  EXPECT_EQ(server.pixel(100 + 25, top_y + 200 - 35), 0x0000FFu) << "the child, 30 up from the bottom";
-  EXPECT_EQ(server.pixel(100 + 125, top_y + 200 - 35), 0xFF0000u);
-  EXPECT_TRUE(save_screen(server, 80, top_y - 20, 340, 240, testing::TempDir() + "windows_x11.png"));
+    const HWND top =
+        WinCreateWindow(HWND_DESKTOP, "Painter", "", 0, 100, 600, 300, 200, 0, HWND_TOP, 0, nullptr, nullptr);
+    const HWND child =
+        WinCreateWindow(top, "Painter", "", WS_VISIBLE, 20, 30, 100, 60, 0, HWND_TOP, 0, nullptr, nullptr);
+    WinSetWindowPtr(top, QWP_USER, reinterpret_cast<PVOID>(intptr_t{0xFF0000}));
+    WinSetWindowPtr(child, QWP_USER, reinterpret_cast<PVOID>(intptr_t{0x0000FF}));
+    WinShowWindow(top, TRUE);
+    WinSetFocus(HWND_DESKTOP, top);
+    // The window's bottom left corner is at y 600 from the screen's bottom: 1024 - 600 - 200 from its top.
+    const int top_y = 1024 - 600 - 200;
+    run_for(hab, 5000, [&] { return server.pixel(100 + 5, top_y + 5) == 0xFF0000; });
+    EXPECT_EQ(server.pixel(105, top_y + 5), 0xFF0000u);
+    EXPECT_EQ(server.pixel(100 + 25, top_y + 200 - 35), 0x0000FFu) << "the child, 30 up from the bottom";
+    EXPECT_EQ(server.pixel(100 + 125, top_y + 200 - 35), 0xFF0000u);
+    EXPECT_TRUE(save_screen(server, 80, top_y - 20, 340, 240, testing::TempDir() + "windows_x11.png"));
 
-  // Keys: an accent composed from a dead key, and Ctrl+letter.
-  ASSERT_EQ(server.run({"setxkbmap", "us", "-variant", "intl"}), 0);
-  run_for(hab, 300);
-  g_seen.clear();
-  EXPECT_EQ(server.run({"xdotool", "key", "--delay", "20", "dead_acute", "e", "ctrl+c"}), 0);
-  std::vector<QMSG> presses;
-  run_for(hab, 3000, [&] {
-    presses.clear();
-    for (auto& [msg, each] : g_seen) {
-      const USHORT vk = USHORT2FROMMP(each.mp2);
-      if (!(USHORT1FROMMP(each.mp1) & KC_KEYUP) && vk != VK_CTRL && USHORT1FROMMP(each.mp2))
-        presses.push_back(each);
-    }
-    return presses.size() >= 2;
-  });
-  ASSERT_EQ(presses.size(), 2u);
-  EXPECT_EQ(USHORT1FROMMP(presses[0].mp2), 0x82) << "e acute in code page 850";
-  EXPECT_TRUE(USHORT1FROMMP(presses[0].mp1) & KC_CHAR);
-  EXPECT_EQ(USHORT1FROMMP(presses[1].mp2), 'c');
-  EXPECT_EQ(USHORT1FROMMP(presses[1].mp1) & (KC_CHAR | KC_CTRL), KC_CTRL);
-  EXPECT_TRUE(USHORT1FROMMP(presses[1].mp1) & KC_SCANCODE);
+    // Keys: an accent composed from a dead key, and Ctrl+letter.
+    ASSERT_EQ(server.run({"setxkbmap", "us", "-variant", "intl"}), 0);
+    run_for(hab, 300);
+    g_seen.clear();
+    EXPECT_EQ(server.run({"xdotool", "key", "--delay", "20", "dead_acute", "e", "ctrl+c"}), 0);
+    std::vector<QMSG> presses;
+    run_for(hab, 3000, [&] {
+      presses.clear();
+      for (auto& [msg, each] : g_seen) {
+        const USHORT vk = USHORT2FROMMP(each.mp2);
+        if (!(USHORT1FROMMP(each.mp1) & KC_KEYUP) && vk != VK_CTRL && USHORT1FROMMP(each.mp2))
+          presses.push_back(each);
+      }
+      return presses.size() >= 2;
+    });
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(USHORT1FROMMP(presses[0].mp2), 0x82) << "e acute in code page 850";
+    EXPECT_TRUE(USHORT1FROMMP(presses[0].mp1) & KC_CHAR);
+    EXPECT_EQ(USHORT1FROMMP(presses[1].mp2), 'c');
+    EXPECT_EQ(USHORT1FROMMP(presses[1].mp1) & (KC_CHAR | KC_CTRL), KC_CTRL);
+    EXPECT_TRUE(USHORT1FROMMP(presses[1].mp1) & KC_SCANCODE);
 
-  // The clipboard: ours to xclip, then xclip's to us.
-  PVOID block = nullptr;
-  ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 16, PAG_READ | PAG_WRITE | PAG_COMMIT), NO_ERROR);
-  std::strcpy(static_cast<char*>(block), "one\r\ntwo \x82");
-  ASSERT_TRUE(WinOpenClipbrd(hab));
-  WinEmptyClipbrd(hab);
-  WinSetClipbrdData(hab, reinterpret_cast<uintptr_t>(block), CF_TEXT, CFI_POINTER);
-  WinCloseClipbrd(hab);
-  std::string pasted;
-  QMSG message;
-  EXPECT_EQ(server.run({"xclip", "-o", "-selection", "clipboard"}, &pasted, nullptr,
-                       [&] {
-                         while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
-                       }),
-            0);
-  EXPECT_EQ(pasted, "one\ntwo \xC3\xA9");
-
-  const std::string theirs = "three\nfour";
-  const pid_t xclip = server.start({"xclip", "-quiet", "-i", "-selection", "clipboard"}, &theirs);
-  std::string copied;
-  run_for(hab, 5000, [&] {
-    WinOpenClipbrd(hab);
-    const auto* text = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
-    copied = text ? text : "";
+    // The clipboard: ours to xclip, then xclip's to us.
+    PVOID block = nullptr;
+    ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 16, PAG_READ | PAG_WRITE | PAG_COMMIT), NO_ERROR);
+    std::strcpy(static_cast<char*>(block), "one\r\ntwo \x82");
+    ASSERT_TRUE(WinOpenClipbrd(hab));
+    WinEmptyClipbrd(hab);
+    WinSetClipbrdData(hab, reinterpret_cast<uintptr_t>(block), CF_TEXT, CFI_POINTER);
     WinCloseClipbrd(hab);
-    return copied == "three\r\nfour";
+    std::string pasted;
+    QMSG message;
+    EXPECT_EQ(server.run({"xclip", "-o", "-selection", "clipboard"}, &pasted, nullptr,
+                         [&] {
+                           while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE))
+                             WinDispatchMsg(hab, &message);
+                         }),
+              0);
+    EXPECT_EQ(pasted, "one\ntwo \xC3\xA9");
+
+    const std::string theirs = "three\nfour";
+    const pid_t xclip = server.start({"xclip", "-quiet", "-i", "-selection", "clipboard"}, &theirs);
+    std::string copied;
+    run_for(hab, 5000, [&] {
+      WinOpenClipbrd(hab);
+      const auto* text = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+      copied = text ? text : "";
+      WinCloseClipbrd(hab);
+      return copied == "three\r\nfour";
+    });
+    EXPECT_EQ(copied, "three\r\nfour");
+    XServer::kill(xclip);
+    WinDestroyWindow(top);
+    WinTerminate(hab);
   });
-  EXPECT_EQ(copied, "three\r\nfour");
-  XServer::kill(xclip);
-  WinDestroyWindow(top);
-  WinTerminate(hab);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // tools that play the user and other programs. Everything started here is ended by its pid.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,5 +48,17 @@ class XServer {
   std::string name_;
   xcb_connection_t* connection_ = nullptr;
 };
+
+// Runs body in a new process of this test program, whose platform has started nothing yet (so it opens
+// the X11 display of the test's own server). body fails the test by failing an expectation.
+inline void in_fresh_process(void (*body)()) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace zem_test
