@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "platform/windows_support.h"
 #include "platform/x_server.h"
 #include "pm/controls.h"
 #include "pm/frame.h"
@@ -14,23 +15,10 @@
 
 namespace {
 
+using zem_test::now_ms;
+using zem_test::run_for;
+
 using zem_test::XServer;
-
-long now_ms() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
-void run_for(HAB hab, long ms, const std::function<bool()>& done = {}) {
-  const long deadline = now_ms() + ms;
-  QMSG message;
-  while (now_ms() < deadline) {
-    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
-    if (done && done()) return;
-    WinWaitMsg(hab, 0, 0);
-  }
-}
 
 std::vector<USHORT> g_commands;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <functional>
 #include <vector>
 
@@ -43,5 +45,23 @@ class WindowTest : public testing::Test {
   // The colour that WM_PAINT fills a window with (by QWP_USER, else white).
   static std::vector<Seen> seen;
 };
+
+// Milliseconds of the host's monotonic clock, for tests on a real X server.
+inline long now_ms() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Dispatches the messages of hab for up to ms of the host's clock, or until done holds.
+inline void run_for(HAB hab, long ms, const std::function<bool()>& done = {}) {
+  const long deadline = now_ms() + ms;
+  QMSG message;
+  while (now_ms() < deadline) {
+    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
+    if (done && done()) return;
+    WinWaitMsg(hab, 0, 0);
+  }
+}
 
 }  // namespace zem_test

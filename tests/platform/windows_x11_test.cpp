@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "platform/windows_support.h"
 #include "platform/x_server.h"
 #include "pm/clipboard.h"
 #include "pm/shmem.h"
@@ -16,13 +17,10 @@
 
 namespace {
 
-using zem_test::XServer;
+using zem_test::now_ms;
+using zem_test::run_for;
 
-long now_ms() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
+using zem_test::XServer;
 
 std::vector<std::pair<ULONG, QMSG>> g_seen;
 
@@ -40,16 +38,6 @@ MRESULT painter(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 // Runs the queue for a while, or until done says so.
-void run_for(HAB hab, long ms, const std::function<bool()>& done = {}) {
-  const long deadline = now_ms() + ms;
-  QMSG message;
-  while (now_ms() < deadline) {
-    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
-    if (done && done()) return;
-    WinWaitMsg(hab, 0, 0);
-  }
-}
-
 // What the screen shows of a rectangle, as a PNG file.
 bool save_screen(XServer& server, int x, int y, int width, int height, const std::string& path) {
   xcb_get_image_reply_t* reply =
