@@ -189,10 +189,9 @@ FontListRef font_list_get(PRINT_RECORD* print) {
     if (!l.screen) fill_screen_list(l);
     return {std::move(lock), l.screen, l.screen ? l.screen_count : 0};
   }
-  if (!l.printer || !l.printer_key || std::memcmp(l.printer_key, print, kFontListKeySize) != 0)
-    fill_printer_list(l, print);
-  if (!l.printer_key || std::memcmp(l.printer_key, print, kFontListKeySize) != 0)
-    return {std::move(lock), nullptr, 0};
+  const bool cached = l.printer && l.printer_key && std::memcmp(l.printer_key, print, kFontListKeySize) == 0;
+  // A list just asked for serves this request even when no key could be kept for the next one.
+  if (!cached && !fill_printer_list(l, print)) return {std::move(lock), nullptr, 0};
   return {std::move(lock), l.printer, l.printer_count};
 }
 

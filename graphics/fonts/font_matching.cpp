@@ -1,6 +1,8 @@
 // Choosing the platform font for a font object and a parsed descriptor: a fixed score over the font
 // list, the FATTRS of the choice, and the exact descriptor that the font keeps of it.
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
@@ -68,22 +70,27 @@ std::string_view name_of(const CHAR (&name)[32]) { return {name, strnlen(name, s
 
 bool fits(const FONT_DESC_REC& d, int member, bool equal) { return d.fm_wild[member] || equal; }
 
+// The best entry offered so far; the first one offered is taken whatever its score, which is below 0
+// for a bitmap font far from the size asked for.
 struct Choice {
-  int32_t score = -1;
+  bool chosen = false;
+  int32_t score = 0;
   FONTMETRICS entry{};
-  bool found() const { return score >= 0; }
+  bool found() const { return chosen; }
   void offer(int32_t s, const FONTMETRICS& e) {
-    if (s > score) score = s, entry = e;
+    if (!chosen || s > score) chosen = true, score = s, entry = e;
   }
 };
 
 }  // namespace
 
 int32_t font_match_score(const ZEM_FONT* font, const FONTMETRICS& e) {
-  int32_t score = 99999;
+  // Any requested size is scored: the distance is taken in 64 bits and the score held to 32.
+  int64_t score = 99999;
   if (!font_is_outline(e)) {
-    const int32_t n = font_nominal_points(e), s = font->size;
+    const int64_t n = font_nominal_points(e), s = font->size;
     score = n > s ? 100000 - 100 * (n - s) : 100000 - 99 * (s - n);
+    score = std::max<int64_t>(score, std::numeric_limits<int32_t>::min() + 64);
   }
   constexpr struct {
     uint32_t bit;
@@ -97,7 +104,7 @@ int32_t font_match_score(const ZEM_FONT* font, const FONTMETRICS& e) {
   for (const auto& a : kAgreement) {
     if ((font->style & a.bit) == (natural & a.bit)) score += a.weight;
   }
-  return score;
+  return static_cast<int32_t>(score);
 }
 
 BOOLEAN font_desc_matches(const FONTMETRICS& e, const FONT_DESC_REC& d) {
@@ -181,7 +188,8 @@ void font_kernel_select(ZEM_FONT* font, FONT_DESC_REC* d) {
   if (!choice.found()) return;
   font_build_fattrs(choice.entry, attrs.get(), d, font->style);
   FIXED width = k->box_width, height = k->box_height;
-  int32_t x_res = 0, y_res = 0;
+  // The resolutions a box was computed at stay remembered unless a box is computed now.
+  int32_t x_res = k->x_resolution, y_res = k->y_resolution;
   if (attrs->fsFontUse & FATTR_FONTUSE_OUTLINE) {
     width = d->box_width;
     height = d->box_height;
@@ -189,8 +197,8 @@ void font_kernel_select(ZEM_FONT* font, FONT_DESC_REC* d) {
       int32_t x = 96, y = 96;
       pm_device_resolution(font->window, &x, &y);
       const auto box = [font](int32_t resolution) {
-        return static_cast<FIXED>(static_cast<uint32_t>(static_cast<uint16_t>(font->size * resolution / 72))
-                                  << 16);
+        const int64_t dots = int64_t{font->size} * resolution / 72;
+        return static_cast<FIXED>(static_cast<uint32_t>(static_cast<uint16_t>(dots)) << 16);
       };
       if (d->box_width_wild) width = box(x), x_res = x;
       if (d->box_height_wild) height = box(y), y_res = y;
@@ -209,8 +217,8 @@ void font_kernel_select(ZEM_FONT* font, FONT_DESC_REC* d) {
   k->fattrs = attrs.release();
   k->box_width = width;
   k->box_height = height;
-  if (x_res) k->x_resolution = x_res;
-  if (y_res) k->y_resolution = y_res;
+  k->x_resolution = x_res;
+  k->y_resolution = y_res;
 }
 
 void font_kernel_map_desc(ZEM_FONT* font, FONT_DESC_REC* d) {

@@ -113,5 +113,5 @@ int32_t zemv_font_serialize(const ZEM_FONT* font, char* buffer, int32_t size) {
 }
 
 BOOLEAN zemv_font_deserialize(ZEM_FONT* font, char* text) {
-  return font_text_read(font, text, std::strlen(text));
+  return font_text_read(font, text, text ? std::strlen(text) : 0);
 }

@@ -139,7 +139,8 @@ ZEM_API int32_t zemv_font_serialize(const ZEM_FONT* font, char* buffer, int32_t 
 /* Sets family, style, size and descriptor from a text of zemv_font_serialize; the first field (the
  * version) is not looked at, and the descriptor is the whole rest after the fourth backslash. text is
  * cut into its fields in place: each backslash found is overwritten with a NUL. With fewer than four
- * backslashes: FALSE, 0x240000 "Wrong argument format" reported, the font unchanged. */
+ * backslashes: FALSE, 0x240000 "Wrong argument format" reported, the font unchanged; a NULL text counts as
+ * one without backslashes. */
 ZEM_API BOOLEAN zemv_font_deserialize(ZEM_FONT* font, char* text);
 
 /* --- Mapping ------------------------------------------------------------------------------------------ */

@@ -192,6 +192,50 @@ TEST_F(FontKernel, AnOutlineFontGetsTheBoxOfItsSizeAtTheDevicesResolution) {
   EXPECT_GT(large_ascender, small_ascender * 3 / 2);
 }
 
+// The box is the size at the device's resolution cut to 16 bits, however large the size asked for.
+TEST_F(FontKernel, AHugeSizeGetsItsBoxCutToSixteenBits) {
+  const Window doc(W_DOC);
+  const FontPtr font;
+  zemv_font_set_win(font, doc);
+  zemv_font_set_family(font, "helvetica");
+  zemv_font_set_size(font, 30000000);
+  zemv_font_map_using_default(font);
+  ASSERT_NE(font->kernel->fattrs, nullptr);
+  ASSERT_EQ(font->kernel->x_resolution, 96);
+  const auto cut = static_cast<uint16_t>(int64_t{30000000} * 96 / 72);
+  EXPECT_EQ(static_cast<uint32_t>(font->kernel->box_width), uint32_t{cut} << 16);
+  EXPECT_EQ(static_cast<uint32_t>(font->kernel->box_height), uint32_t{cut} << 16);
+  // Far from any bitmap size the score keeps falling instead of wrapping round.
+  EXPECT_LT(font_match_score(font, bitmap_entry("f", 120)), 0);
+  zemv_font_set_size(font, 2000000000);
+  EXPECT_LT(font_match_score(font, bitmap_entry("f", 120)), 0);
+}
+
+// A box recomputed for a change of the horizontal resolution keeps the vertical one remembered, so that
+// a later change of that one is seen too.
+TEST_F(FontKernel, ABoxRecomputedForOneResolutionKeepsTheOtherRemembered) {
+  const Window doc(W_DOC);
+  const FontPtr font;
+  zemv_font_set_win(font, doc);
+  zemv_font_set_family(font, "helvetica");
+  ASSERT_TRUE(zemv_font_map(font, doc));
+  ASSERT_EQ(font->kernel->y_resolution, 96);
+  // The descriptor as a device of 72 dots per inch across would have given it.
+  FONT_DESC_REC d;
+  ASSERT_TRUE(font_desc_parse(zemv_font_get_native_desc(font, FALSE), &d));
+  d.box_width = 12 << 16;
+  char* narrow = font_desc_format(&d);
+  zemv_font_set_native_desc(font, narrow);
+  zemv_mem_free(narrow);
+  ASSERT_TRUE(font->kernel->exact);
+  font->kernel->x_resolution = 72;
+  font->kernel->y_resolution = 96;
+  zemk_font_get_style_mapped(font);  // maps and realises
+  EXPECT_EQ(font->kernel->box_width, 16 << 16);
+  EXPECT_EQ(font->kernel->x_resolution, 96);
+  EXPECT_EQ(font->kernel->y_resolution, 96);
+}
+
 TEST_F(FontKernel, ReportsTheRequestedStyleThatThePlatformSynthesises) {
   const Window doc(W_DOC);
   const FontPtr font;

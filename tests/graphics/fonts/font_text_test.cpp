@@ -116,6 +116,10 @@ TEST_F(FontText, RefusesTooFewFieldsAndLeavesTheFontAlone) {
     EXPECT_STREQ(zemv_font_get_family(font), "system") << c.text;
     EXPECT_EQ(zemv_font_get_size(font), 12) << c.text;
   }
+  const FontPtr font;
+  const ReportLog log;
+  EXPECT_FALSE(zemv_font_deserialize(font, nullptr)) << "no text has no fields";
+  EXPECT_EQ(log.reports(), (std::vector<Reported>{{0x240000, 2, "vfont", 653}}));
 }
 
 // Reads length bytes from a block of exactly that size, so that a read past them is caught.
