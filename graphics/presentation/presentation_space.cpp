@@ -226,7 +226,7 @@ int32_t pm_ps_height(WINDOW record) {
   if (!record) return 0;
   if (record->kind & WK_MASK_WINDOW) {
     auto* window = static_cast<WindowRecord*>(record);
-    if (window->client_height >= 0) return window->client_height;
+    if (window->client_height > 0) return window->client_height;
   }
   if (record->kind == WK_PIXMAP && record->bitmap) {
     BITMAPINFOHEADER2 header{};
