@@ -126,7 +126,21 @@ WINDOW screen_object() { return reinterpret_cast<WINDOW>(zemk_vobj_get_attr(null
 
 HAB gui_anchor() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
 
-// Case 5 of acquiring: a new space for a record that holds none.
+// A space of the device's size on dc, which is closed when none can be made.
+BOOLEAN space_on(HDC dc, ULONG options, const Report& failed, HPS* ps, HDC* out_dc) {
+  const SIZEL page{0, 0};
+  const HPS space = GpiCreatePS(gui_anchor(), dc, &page, options);
+  if (!space) {
+    report_platform(failed);
+    DevCloseDC(dc);
+    return FALSE;
+  }
+  *ps = space;
+  *out_dc = dc;
+  return TRUE;
+}
+
+// A new space for a record that holds none: a new space for a record that holds none.
 void acquire_new(WINDOW record, HPS* ps, HDC* dc) {
   if (is_memory_target(record)) {
     if (pm_ps_create_memory(record, ps, dc)) {
@@ -254,15 +268,15 @@ BOOLEAN pm_ps_acquire(WINDOW record, const PRINT_RECORD* print, HPS* ps, HDC* dc
     if (record->kind == WK_PRINT) return acquire_print_window(record, print, ps, dc);
     return fail(kNotPrintWindow);
   }
-  if (record == screen_object()) return pm_ps_screen(ps, dc);
   Slots& s = t_slots;
-  if (record->draw_ps && (record->in_paint || s.current == record)) {
-    // The usual case: a further call on the record that holds its space.
+  if (record && record->draw_ps && (record->in_paint || s.current == record)) {
+    // The usual case, and the cheap one: a further call on the record that holds its space.
     *ps = record->draw_ps;
     *dc = record->dc;
     if (record->kind != WK_PIXMAP) pm_caret_hide_for_drawing(record);
     return TRUE;
   }
+  if (record == screen_object()) return pm_ps_screen(ps, dc);
   if (s.print_window == record && record->draw_ps) {
     *ps = record->draw_ps;
     *dc = record->dc;
@@ -332,16 +346,7 @@ BOOLEAN pm_ps_create_memory(WINDOW, HPS* ps, HDC* dc) {
     report_platform(kMemoryDcFailed);
     return FALSE;
   }
-  const SIZEL page{0, 0};
-  const HPS space = GpiCreatePS(gui_anchor(), memory, &page, kMemoryPsOptions);
-  if (!space) {
-    report_platform(kMemoryPsFailed);
-    DevCloseDC(memory);
-    return FALSE;
-  }
-  *ps = space;
-  *dc = memory;
-  return TRUE;
+  return space_on(memory, kMemoryPsOptions, kMemoryPsFailed, ps, dc);
 }
 
 BOOLEAN pm_ps_open_printer(const PRINT_RECORD* print, BOOLEAN information, HPS* ps, HDC* dc) {
@@ -352,16 +357,7 @@ BOOLEAN pm_ps_open_printer(const PRINT_RECORD* print, BOOLEAN information, HPS* 
   const HDC printer = DevOpenDC(gui_anchor(), information ? OD_INFO : OD_QUEUED, "*", 9, data, 0);
   zemv_mem_free(data);
   if (!printer) return FALSE;
-  const SIZEL page{0, 0};
-  const HPS space = GpiCreatePS(gui_anchor(), printer, &page, kPrinterPsOptions);
-  if (!space) {
-    report_platform(kPrinterPsFailed);
-    DevCloseDC(printer);
-    return FALSE;
-  }
-  *ps = space;
-  *dc = printer;
-  return TRUE;
+  return space_on(printer, kPrinterPsOptions, kPrinterPsFailed, ps, dc);
 }
 
 BOOLEAN pm_ps_close_printer(HPS ps, HDC dc) {
