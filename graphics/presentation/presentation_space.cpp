@@ -277,6 +277,7 @@ BOOLEAN pm_ps_acquire(WINDOW record, const PRINT_RECORD* print, HPS* ps, HDC* dc
     return TRUE;
   }
   if (record == screen_object()) return pm_ps_screen(ps, dc);
+  if (!pm_obj_require_kind(record, 0xFFFF)) return FALSE;
   if (s.print_window == record && record->draw_ps) {
     *ps = record->draw_ps;
     *dc = record->dc;

@@ -132,6 +132,10 @@ TEST(PresentationSpace, APaintSpaceAndTheScreenLeaveTheCurrentRecordAlone) {
   EXPECT_FALSE(pm_ps_release(screen, TRUE));
   ASSERT_EQ(log.count(), 1u);
   EXPECT_EQ(log.last().id, 0x72D714u);
+  HPS none = 1;
+  EXPECT_FALSE(pm_ps_acquire(nullptr, nullptr, &none, nullptr)) << "NULL is no longer the screen";
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(log.last().id, 0x347595u);
   test::free_record(screen);
 }
 
