@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/palettes/palettes.h"
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
@@ -176,6 +177,22 @@ TEST(PresentationSpace, TheSlotIsClearedWhenItsRecordGoes) {
   test::free_record(drawn);
   EXPECT_EQ(pm_ps_current(), nullptr);
   WinDestroyWindow(hwnd);
+}
+
+TEST(PresentationSpace, AChangedPaletteTakesTheSpaceFromTheRecordThatSelectsIt) {
+  Target pixmap(WK_PIXMAP, 4, 4);
+  ZEM_PALET* mine = zemv_palet_create(PALET_STD16, 0);
+  ZEM_PALET* other = zemv_palet_create(PALET_STD16, 0);
+  pixmap.w->palet = mine;
+  ASSERT_NE(acquire(pixmap), 0u);
+  EXPECT_FALSE(pm_ps_release_for_palette(other->kernel));
+  EXPECT_EQ(pm_ps_current(), pixmap.w);
+  EXPECT_TRUE(pm_ps_release_for_palette(mine->kernel));
+  EXPECT_EQ(pm_ps_current(), nullptr);
+  EXPECT_EQ(pixmap.w->draw_ps, 0u);
+  pixmap.w->palet = nullptr;
+  zemv_palet_destroy(other);
+  zemv_palet_destroy(mine);
 }
 
 TEST(PresentationSpace, ThePrinterNeedsAPrintWindowOrNoRecord) {
