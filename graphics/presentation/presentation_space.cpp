@@ -461,8 +461,9 @@ BOOLEAN pm_device_resolution(WINDOW record, int32_t* x, int32_t* y) {
   HDC dc;
   if (!pm_ps_acquire(record, nullptr, &ps, &dc) || !ps) return FALSE;
   int32_t local[2] = {0, 0};
-  int32_t* cache_x = record ? &record->font_res_x : &local[0];
-  int32_t* cache_y = record ? &record->font_res_y : &local[1];
+  WINDOW cached = record ? record : screen_object();
+  int32_t* cache_x = cached ? &cached->font_res_x : &local[0];
+  int32_t* cache_y = cached ? &cached->font_res_y : &local[1];
   if (*cache_x == 0) {
     LONG res[2] = {0, 0};
     DevQueryCaps(dc, CAPS_HORIZONTAL_FONT_RES, 2, res);
