@@ -5,7 +5,7 @@
 // may repaint its windows while the print thread draws its print window; neither slot is ever looked at
 // by another thread, so nothing locks. A record must be drawn into and freed on one thread (the GUI
 // thread's records on the GUI thread, a print window on its print thread); the removal hook clears the
-// slot of the thread that frees it. The screen presentation space belongs to the GUI thread; the
+// slot of the thread that frees it. Each thread keeps its own screen presentation space too; the
 // printer's information context is shared and counted under a lock of its own, since the print
 // thread asks for printer metrics while the GUI thread may too.
 #include "graphics/presentation/presentation_space.h"
@@ -74,12 +74,12 @@ struct Slots {
 };
 thread_local Slots t_slots;
 
-// The screen's presentation space (GUI thread).
+// The screen's presentation space of the calling thread (the font lists may ask on any thread).
 struct Screen {
   HPS ps = 0;
   HDC dc = 0;
 };
-Screen g_screen;
+thread_local Screen t_screen;
 
 // The printer's information context, shared by nested users.
 struct InfoContext {
@@ -199,10 +199,10 @@ BOOLEAN release_info_context() {
 }
 
 BOOLEAN release_screen() {
-  if (!g_screen.ps) return fail(kScreenReleaseFailed);
-  const BOOL released = WinReleasePS(g_screen.ps);
-  g_screen.ps = 0;
-  g_screen.dc = 0;
+  if (!t_screen.ps) return fail(kScreenReleaseFailed);
+  const BOOL released = WinReleasePS(t_screen.ps);
+  t_screen.ps = 0;
+  t_screen.dc = 0;
   if (!released) {
     report_platform(kScreenReleaseFailed);
     return FALSE;
@@ -320,12 +320,12 @@ BOOLEAN pm_ps_release_for_palette(PALET_KERNEL_DATA* kernel) {
 }
 
 BOOLEAN pm_ps_screen(HPS* ps, HDC* dc) {
-  if (!g_screen.ps) {
-    g_screen.ps = WinGetScreenPS(HWND_DESKTOP);
-    g_screen.dc = g_screen.ps ? GpiQueryDevice(g_screen.ps) : 0;
+  if (!t_screen.ps) {
+    t_screen.ps = WinGetScreenPS(HWND_DESKTOP);
+    t_screen.dc = t_screen.ps ? GpiQueryDevice(t_screen.ps) : 0;
   }
-  *ps = g_screen.ps;
-  if (dc) *dc = g_screen.dc;
+  *ps = t_screen.ps;
+  if (dc) *dc = t_screen.dc;
   return TRUE;
 }
 
