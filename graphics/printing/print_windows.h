@@ -1,6 +1,7 @@
 // Print windows and the metrics of printers.
 #pragma once
 
+#include "pm/dev.h"
 #include "zem/base.h"
 
 // The page width and height in pixels and the vertical and horizontal font resolution of the printer
@@ -10,3 +11,7 @@ BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD* record, int32_t* width, in
 
 // The print record that a print window prints with.
 PRINT_RECORD* pm_print_win_record(WINDOW print_window);
+
+// What the platform needs to open a device context on the printer of record: one block from
+// zemv_mem_zalloc, freed by the caller with zemv_mem_free; NULL when it cannot be had.
+DEVOPENSTRUC* pm_print_devopen_data(const PRINT_RECORD* record);

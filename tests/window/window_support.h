@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "pm/win.h"
 #include "window/attributes/attributes.h"
 #include "window/events/delivery.h"
 #include "window/records/window_record.h"
@@ -42,6 +43,22 @@ inline WINDOW make_record(WIN_KIND kind, WIN_TYPE type, WINDOW parent = nullptr,
   record->top = (kind & WK_MASK_OWN_TOP) ? record : parent ? parent->top : nullptr;
   pm_obj_register(record);
   return record;
+}
+
+// A real PM window on the memory display for a record, as its creator makes one: the calling thread
+// joins PM once, and the window is cx by cy pixels at the bottom left of the screen.
+inline HWND make_pm_window(WINDOW record, LONG cx = 200, LONG cy = 100) {
+  thread_local const HAB hab = WinInitialize(0);
+  thread_local const HMQ queue = WinCreateMsgQueue(hab, 0);
+  thread_local const bool registered =
+      WinRegisterClass(hab, "ZemTestClient", WinDefWindowProc, 0, sizeof(void*));
+  (void)queue;
+  (void)registered;
+  const HWND hwnd = WinCreateWindow(HWND_DESKTOP, "ZemTestClient", "", WS_VISIBLE, 0, 0, cx, cy, 0, HWND_TOP,
+                                    0, nullptr, nullptr);
+  WinSetWindowPtr(hwnd, 0, record);
+  record->client = hwnd;
+  return hwnd;
 }
 
 // Unregisters and frees a record, as the destruction of its object does.

@@ -68,9 +68,15 @@ inline WIN_KIND kind_of(WIN_TYPE type) {
 struct Window {
   WINDOW w;
   explicit Window(WIN_TYPE type, WINDOW parent = nullptr)
-      : w(test::make_record(kind_of(type), type, parent)) {}
+      : w(test::make_record(kind_of(type), type, parent)) {
+    if (w->kind != WK_PIXMAP) test::make_pm_window(w);
+  }
   Window(const Window&) = delete;
-  ~Window() { test::free_record(w); }
+  ~Window() {
+    const HWND hwnd = w->client;
+    test::free_record(w);
+    WinDestroyWindow(hwnd);
+  }
   operator WINDOW() const { return w; }
 };
 
