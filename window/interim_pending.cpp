@@ -104,3 +104,6 @@ void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) {
 void interim_set_focus_vobj(WINDOW object) { g_focus = object; }
 // TODO: interim
 int interim_caret_resyncs() { return g_resyncs; }
+
+// TODO: interim: does nothing on this platform, as the real one will.
+void pm_error_hook() {}

@@ -11,7 +11,7 @@
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/fonts/font_lists.h"
 #include "graphics/fonts/font_matching.h"
-#include "graphics/interim_font-kernel.h"
+#include "window/misc/error_hook.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "window/strings/resource_strings.h"

@@ -8,7 +8,7 @@
 #include "graphics/fonts/font_lists.h"
 #include "graphics/fonts/font_matching.h"
 #include "graphics/fonts/fonts.h"
-#include "graphics/interim_font-kernel.h"
+#include "window/misc/error_hook.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "zem/vobj.h"

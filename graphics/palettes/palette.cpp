@@ -6,7 +6,7 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "core/statics/statics.h"
-#include "graphics/interim_font-kernel.h"
+#include "window/misc/error_hook.h"
 #include "graphics/palettes/palettes.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"

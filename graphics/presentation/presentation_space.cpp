@@ -14,7 +14,7 @@
 
 #include "core/base/report.h"
 #include "graphics/fonts/font_kernel.h"
-#include "graphics/interim_font-kernel.h"
+#include "window/misc/error_hook.h"
 #include "graphics/palettes/palettes.h"
 #include "graphics/printing/print_windows.h"
 #include "pm/dev.h"

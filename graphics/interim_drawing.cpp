@@ -1,12 +1,10 @@
-// Stand-ins for the caret and the print queues that presentation spaces call, until they arrive.
+// Stand-ins for the caret and the drawing calls that presentation spaces and drawing tools use, until
+// they arrive.
 #include "graphics/printing/print_windows.h"
 #include "window/painting/caret.h"
 
 // TODO: interim: no caret is shown yet, so there is none to hide.
 void pm_caret_hide_for_drawing(WINDOW) {}
-
-// TODO: interim: there is no print queue, so no printer can be opened.
-DEVOPENSTRUC* pm_print_devopen_data(const PRINT_RECORD*) { return nullptr; }
 
 #include "graphics/drawing/drawing_tools.h"
 #include "graphics/presentation/presentation_space.h"
