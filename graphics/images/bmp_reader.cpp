@@ -133,7 +133,9 @@ bool bmp_read_info_header(BMP_READ_CTX& ctx) {
 
 bool bmp_read_headers(BMP_READ_CTX& ctx) {
   if (!bmp_read_block(ctx, kFileHeaderSize)) return false;
-  if (bmp_get_u8(ctx) != 'B' || bmp_get_u8(ctx) != 'M') return false;
+  const uint8_t first = bmp_get_u8(ctx);
+  const uint8_t second = bmp_get_u8(ctx);
+  if (first != 'B' || second != 'M') return false;
   ctx.file_size = bmp_get_u32(ctx);
   ctx.reserved = bmp_get_u32(ctx);
   ctx.offset = bmp_get_u32(ctx);

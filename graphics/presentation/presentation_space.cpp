@@ -14,12 +14,12 @@
 
 #include "core/base/report.h"
 #include "graphics/fonts/font_kernel.h"
-#include "window/misc/error_hook.h"
 #include "graphics/palettes/palettes.h"
 #include "graphics/printing/print_windows.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
 #include "pm/win.h"
+#include "window/misc/error_hook.h"
 #include "window/painting/caret.h"
 #include "window/records/window_record.h"
 #include "zem/mem.h"
@@ -277,7 +277,7 @@ BOOLEAN pm_ps_acquire(WINDOW record, const PRINT_RECORD* print, HPS* ps, HDC* dc
     return TRUE;
   }
   if (record == screen_object()) return pm_ps_screen(ps, dc);
-  if (!pm_obj_require_kind(record, 0xFFFF)) return FALSE;
+  if (!pm_obj_require_kind(record, 0xFFFF) || !record) return FALSE;  // the second for the analyser
   if (s.print_window == record && record->draw_ps) {
     *ps = record->draw_ps;
     *dc = record->dc;
