@@ -7,10 +7,10 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "graphics/fonts/font_kernel.h"
-#include "window/misc/error_hook.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "pm/dev.h"
+#include "window/misc/error_hook.h"
 #include "zem/print.h"
 #include "zem/vobj.h"
 

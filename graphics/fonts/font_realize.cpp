@@ -8,9 +8,9 @@
 #include "graphics/fonts/font_lists.h"
 #include "graphics/fonts/font_matching.h"
 #include "graphics/fonts/fonts.h"
-#include "window/misc/error_hook.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
+#include "window/misc/error_hook.h"
 #include "zem/vobj.h"
 
 namespace zem {

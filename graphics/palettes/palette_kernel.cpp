@@ -1,11 +1,11 @@
 // The platform palette of each palette object, kept equal to the object's colours.
 #include "core/base/memory.h"
 #include "core/base/report.h"
-#include "window/misc/error_hook.h"
 #include "graphics/palettes/palettes.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "pm/win.h"
+#include "window/misc/error_hook.h"
 #include "zem/app.h"
 #include "zem/vobj.h"
 
