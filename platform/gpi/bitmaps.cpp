@@ -11,8 +11,10 @@
 namespace pm::gpi {
 
 HandleTable<Bitmap, Kind::Bitmap>& bitmaps() {
-  static HandleTable<Bitmap, Kind::Bitmap> table;
-  return table;
+  // Lives as long as the process, so that what ends at exit (another thread's space, a static of
+  // the libraries) never finds it gone; what it holds then stays reachable.
+  static auto* table = new HandleTable<Bitmap, Kind::Bitmap>;
+  return *table;
 }
 
 void forget_bitmap(HBITMAP hbm) {

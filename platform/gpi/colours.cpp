@@ -26,8 +26,10 @@ uint32_t real_colour(int i) {
 }  // namespace
 
 HandleTable<Palette, Kind::Palette>& palettes() {
-  static HandleTable<Palette, Kind::Palette> table;
-  return table;
+  // Lives as long as the process, so that what ends at exit (another thread's space, a static of
+  // the libraries) never finds it gone; what it holds then stays reachable.
+  static auto* table = new HandleTable<Palette, Kind::Palette>;
+  return *table;
 }
 
 void default_colours(int bit_count, std::vector<uint32_t>& colours) {

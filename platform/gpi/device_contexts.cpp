@@ -8,8 +8,10 @@
 namespace pm::gpi {
 
 HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts() {
-  static HandleTable<DeviceContext, Kind::DeviceContext> table;
-  return table;
+  // Lives as long as the process, so that what ends at exit (another thread's space, a static of
+  // the libraries) never finds it gone; what it holds then stays reachable.
+  static auto* table = new HandleTable<DeviceContext, Kind::DeviceContext>;
+  return *table;
 }
 
 int display_dpi() {

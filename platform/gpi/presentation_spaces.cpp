@@ -14,8 +14,10 @@ void set_error(ERRORID id);
 namespace pm::gpi {
 
 HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces() {
-  static HandleTable<PresentationSpace, Kind::PresentationSpace> table;
-  return table;
+  // Lives as long as the process, so that what ends at exit (another thread's space, a static of
+  // the libraries) never finds it gone; what it holds then stays reachable.
+  static auto* table = new HandleTable<PresentationSpace, Kind::PresentationSpace>;
+  return *table;
 }
 
 PresentationSpace* find_ps(HPS hps) {

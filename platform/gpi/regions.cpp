@@ -6,8 +6,10 @@
 namespace pm::gpi {
 
 HandleTable<Region, Kind::Region>& regions() {
-  static HandleTable<Region, Kind::Region> table;
-  return table;
+  // Lives as long as the process, so that what ends at exit (another thread's space, a static of
+  // the libraries) never finds it gone; what it holds then stays reachable.
+  static auto* table = new HandleTable<Region, Kind::Region>;
+  return *table;
 }
 
 }  // namespace pm::gpi
