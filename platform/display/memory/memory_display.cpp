@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/display/pixels.h"
+#include "platform/kernel/text/code_page.h"
 
 namespace pm {
 namespace {
@@ -370,15 +371,12 @@ void MemoryDisplay::key(uint32_t keysym) {
 void MemoryDisplay::type(std::string_view utf8) {
   size_t at = 0;
   while (at < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::string_view character = utf8.substr(at, length);
-    uint32_t code = lead & (0x7F >> (length == 1 ? 0 : length));
-    for (size_t i = 1; i < character.size(); ++i) code = code << 6 | (character[i] & 0x3F);
-    const uint32_t keysym = xkb_utf32_to_keysym(code);
-    key_event(EventType::kKeyPress, keysym, character, false);
+    const size_t start = at;
+    const int32_t code = utf8_next_code(utf8, at);
+    if (code < 0) continue;  // a malformed sequence types nothing
+    const uint32_t keysym = xkb_utf32_to_keysym(static_cast<uint32_t>(code));
+    key_event(EventType::kKeyPress, keysym, utf8.substr(start, at - start), false);
     key_event(EventType::kKeyRelease, keysym, {}, false);
-    at += length;
   }
 }
 

@@ -46,8 +46,9 @@ void append_utf8(std::string& out, char32_t code) {
   }
 }
 
-// The code point at utf8[at], or -1 for a malformed sequence; at moves past what was read.
-int32_t next_code(std::string_view utf8, size_t& at) {
+}  // namespace
+
+int32_t utf8_next_code(std::string_view utf8, size_t& at) {
   const auto lead = static_cast<unsigned char>(utf8[at++]);
   if (lead < 0x80) return lead;
   int length = 0;
@@ -69,8 +70,6 @@ int32_t next_code(std::string_view utf8, size_t& at) {
   if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
   return code;
 }
-
-}  // namespace
 
 char cp850_of(char32_t code) {
   if (code < 0x80) return static_cast<char>(code);
@@ -96,7 +95,7 @@ std::string utf8_to_cp850(std::string_view utf8, LineEnds ends) {
   out.reserve(utf8.size());
   size_t at = 0;
   while (at < utf8.size()) {
-    const int32_t code = next_code(utf8, at);
+    const int32_t code = utf8_next_code(utf8, at);
     if (code == '\n' && ends == LineEnds::kHost && !(out.size() && out.back() == '\r')) out += '\r';
     out += code < 0 ? '?' : cp850_of(static_cast<char32_t>(code));
   }

@@ -20,4 +20,8 @@ std::string utf8_to_cp850(std::string_view utf8, LineEnds ends = LineEnds::kKeep
 // One character: its code page byte, or '?'.
 char cp850_of(char32_t code);
 
+// The code point at utf8[at], or -1 for a malformed sequence; at moves past what was read. at must lie
+// inside utf8.
+int32_t utf8_next_code(std::string_view utf8, size_t& at);
+
 }  // namespace pm
