@@ -1,0 +1,16 @@
+// Painting drawable windows.
+#pragma once
+
+#include "zem/base.h"
+
+// WM_PAINT of a drawable window, and of a task window.
+void pm_paint_update(WINDOW record);
+void pm_task_paint(WINDOW record);
+
+// The paint bracket. A paint that starts inside a paint of the same window leaves the outer one able
+// to draw and to end.
+void pm_paint_begin(WINDOW record);
+void pm_paint_end(WINDOW record);
+
+// Makes a toolkit rectangle the record's update rectangle.
+void pm_win_set_update_rect(WINDOW record, const ZEM_RECT* rect);

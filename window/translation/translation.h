@@ -1,0 +1,33 @@
+// Translation of PM messages into events, and its pre-handlers.
+#pragma once
+
+#include "pm/win.h"
+#include "zem/base.h"
+
+// A translator: TRUE when the message is handled and the window procedure returns *result (0 unless a
+// step set it); FALSE when the procedure passes the message on to WinDefWindowProc.
+using PmTranslator = BOOLEAN (*)(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+
+BOOLEAN pm_translate_message(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+
+// Pre-handlers: each handles its own case and otherwise calls pm_translate_message.
+BOOLEAN pm_msg_command(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_scroll(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_timer(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_mouse_pointer(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_mouse(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_task_create(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_task_destroy(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+BOOLEAN pm_msg_task_size(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESULT* result);
+
+// The translation state: the record being created, and the control whose changes are the library's
+// own (a control, kQuietAll for every control, or NULL for none).
+inline const WINDOW kQuietAll = reinterpret_cast<WINDOW>(-1);
+void pm_set_creating_obj(WINDOW record);
+void pm_set_quiet_ctl(WINDOW record);
+
+// TRUE when message, arriving for record now, waits until its creation is over.
+BOOLEAN pm_obj_defer_message(WINDOW record, ULONG message);
+
+// TRUE when w is one of frame's own controls (system menu to horizontal scroll bar).
+BOOLEAN pm_is_frame_control(HWND w, HWND frame);
