@@ -79,6 +79,9 @@ struct PresentationSpace {
   // A window's presentation space draws on the window system's target through its own canvas.
   win::PaintTarget* target = nullptr;
   std::unique_ptr<Canvas> window_canvas;
+  // A printer's presentation space draws on its page.
+  std::unique_ptr<Canvas> page_canvas;
+  int dpi = 96;  // the device's font resolution
   // Where the page's (0, 0) pixel lies on the device before the viewport: base_x, and base_y - 1 rows
   // from the top (base_y is the device's height for a bitmap).
   int base_x = 0;

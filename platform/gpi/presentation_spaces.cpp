@@ -4,6 +4,9 @@
 #include <atomic>
 
 #include "platform/gpi/objects.h"
+#include "platform/gpi/pdf_canvas.h"
+#include "platform/print/job_properties.h"
+#include "platform/print/print_job.h"
 #include "pm/win.h"
 
 namespace pm::win {
@@ -117,6 +120,7 @@ std::unique_ptr<PresentationSpace> new_presentation_space() {
   std::copy(colours.begin(), colours.end(), ps->table.begin());
   ps->style = raster::LineStyle::of(raster::LineType::Solid);
   const int dpi = display_dpi();
+  ps->dpi = dpi;
   ps->char_box = {MAKEFIXED(dpi * 12 / 72, 0), MAKEFIXED(dpi * 12 / 72, 0)};
   return ps;
 }
@@ -146,7 +150,37 @@ bool valid_back_mix(LONG mix) {
 
 }  // namespace
 
+namespace {
+
+// A printer's presentation space: it draws on the pages of the context's documents, at the printer's
+// resolution.
+HPS create_page_ps(HDC hdc, const SIZEL* size) {
+  LONG dots[2] = {};
+  if (!pm::print::printer_query_caps(hdc, CAPS_WIDTH, 2, dots)) return 0;
+  auto ps = new_presentation_space();
+  PresentationSpace* raw = ps.get();
+  raw->dc = hdc;
+  raw->dpi = pm::print::kDotsPerInch;
+  raw->char_box = {MAKEFIXED(raw->dpi * 12 / 72, 0), MAKEFIXED(raw->dpi * 12 / 72, 0)};
+  raw->page_canvas = std::make_unique<PdfCanvas>(hdc, dots[0], dots[1]);
+  raw->canvas = raw->page_canvas.get();
+  raw->base_y = dots[1];
+  raw->page = size && size->cx > 0 && size->cy > 0 ? *size : SIZEL{dots[0], dots[1]};
+  const HPS handle = presentation_spaces().add(std::move(ps));
+  if (!handle) return 0;
+  raw->handle = handle;
+  if (!pm::print::printer_dc_bind_ps(hdc, handle)) {
+    presentation_spaces().remove(handle);
+    return 0;
+  }
+  return handle;
+}
+
+}  // namespace
+
 HPS GpiCreatePS(HAB, HDC hdc, const SIZEL* size, ULONG options) {
+  if (size && (size->cx < 0 || size->cy < 0)) return 0;
+  if (pm::print::is_printer_dc(hdc)) return options & ~kKnownOptions ? 0 : create_page_ps(hdc, size);
   DeviceContext* dc = device_contexts().find(hdc);
   if (!dc || dc->ps || (options & ~kKnownOptions)) return 0;
   if (size && (size->cx < 0 || size->cy < 0)) return 0;
@@ -168,6 +202,7 @@ BOOL GpiDestroyPS(HPS hps) {
   if (!ps) return FALSE;
   if (Bitmap* bitmap = bitmaps().find(ps->bitmap)) bitmap->selected_in = 0;
   if (DeviceContext* dc = device_contexts().find(ps->dc)) dc->ps = 0;
+  if (pm::print::is_printer_dc(ps->dc)) pm::print::printer_dc_bind_ps(ps->dc, 0);
   if (Region* region = regions().find(ps->clip)) {
     region->clip_of = 0;
     regions().remove(ps->clip);

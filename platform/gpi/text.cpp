@@ -41,9 +41,8 @@ void copy_name(char (&to)[32], const char (&from)[32]) {
 }
 
 // What the font list knows of a face, without opening it; sizes at the nominal 12 points.
-void list_metrics(int index, FONTMETRICS& m) {
+void list_metrics(int index, int dpi, FONTMETRICS& m) {
   const fonts::FaceInfo& f = fonts::FontList::instance().faces()[index];
-  const int dpi = display_dpi();
   m = {};
   copy_name(m.szFamilyname, f.family);
   copy_name(m.szFacename, f.face);
@@ -92,10 +91,12 @@ namespace fonts = pm::fonts;
 namespace {}  // namespace
 
 LONG GpiQueryFonts(HPS hps, ULONG options, PCSZ face, LONG* count, LONG cbMetrics, FONTMETRICS* metrics) {
-  if (!find_ps(hps) || !count || *count < 0 || cbMetrics < 0 || (*count && cbMetrics && !metrics) ||
+  const PresentationSpace* ps = find_ps(hps);
+  if (!ps || !count || *count < 0 || cbMetrics < 0 || (*count && cbMetrics && !metrics) ||
       !(options & (QF_PUBLIC | QF_PRIVATE))) {
     return GPI_ALTERROR;
   }
+  const int dpi = ps->dpi;
   const auto faces = fonts::FontList::instance().faces();
   const size_t size = std::min<size_t>(static_cast<size_t>(cbMetrics), sizeof(FONTMETRICS));
   LONG copied = 0, matching = 0;
@@ -105,7 +106,7 @@ LONG GpiQueryFonts(HPS hps, ULONG options, PCSZ face, LONG* count, LONG cbMetric
     ++matching;
     if (copied >= *count) continue;
     FONTMETRICS m;
-    list_metrics(static_cast<int>(i), m);
+    list_metrics(static_cast<int>(i), dpi, m);
     if (size)
       std::memcpy(reinterpret_cast<char*>(metrics) + static_cast<size_t>(cbMetrics) * copied, &m, size);
     ++copied;
@@ -187,7 +188,7 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG cbMetrics, FONTMETRICS* metrics) {
   const fonts::Strike* strike = strike_of(*ps);
   if (!strike) return FALSE;
   FONTMETRICS m;
-  list_metrics(strike->key().face, m);
+  list_metrics(strike->key().face, ps->dpi, m);
   const fonts::Metrics& s = strike->metrics();
   const uint32_t style = strike->key().style;
   m.lEmHeight = s.em_height;

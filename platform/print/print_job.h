@@ -70,6 +70,10 @@ HDC printer_open_dc(LONG kind, LONG count, const DEVOPENSTRUC* data);
 BOOL printer_close_dc(HDC hdc);
 BOOL printer_query_caps(HDC hdc, LONG start, LONG count, LONG* values);
 
+// Associates the presentation space ps with the printer context hdc (0: ends the association). False
+// for a context that is not the caller's open one, and when it has another space already.
+bool printer_dc_bind_ps(HDC hdc, HPS ps);
+
 // The PDF surface that the document of hdc is drawn on, NULL outside a document (before STARTDOC, after
 // ENDDOC or ABORTDOC) and for an information context. The context owns it; it lives until the document
 // ends. Only the thread that opened hdc may use it.

@@ -43,6 +43,7 @@ struct PrinterDc {
   JobProperties properties;
   PrintJob* job = nullptr;
   cairo_surface_t* surface = nullptr;
+  HPS ps = 0;  // the presentation space associated with it
 
   ~PrinterDc() { end_document(nullptr); }
 
@@ -195,6 +196,13 @@ std::unique_ptr<PrinterDc> open_printer(LONG kind, LONG count, const DEVOPENSTRU
 }  // namespace
 
 bool is_printer_dc(HDC hdc) { return (hdc & kTagMask) == kPrinterTag; }
+
+bool printer_dc_bind_ps(HDC hdc, HPS ps) {
+  PrinterDc* dc = table().find(hdc);
+  if (!dc || (ps && dc->ps)) return false;
+  dc->ps = ps;
+  return true;
+}
 
 cairo_surface_t* printer_dc_surface(HDC hdc) {
   PrinterDc* dc = table().find(hdc);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/platform/gpi_support.h"
+#include "tests/platform/print_support.h"
 
 namespace {
 
@@ -140,12 +141,28 @@ void fonts(HPS ps) {
   GpiSetBackMix(ps, BM_LEAVEALONE);
 }
 
+void sheet(HPS ps) {
+  shapes(ps);
+  mixes_and_patterns(ps);
+  fonts(ps);
+}
+
+// The sheet as it is drawn on a memory presentation space, top row first.
+std::vector<uint32_t> raster_sheet() {
+  MemoryPs m(800, 400);
+  m.fill(0xFFFFFF);
+  sheet(m.ps());
+  const std::vector<uint32_t> pixels = m.pixels();
+  std::vector<uint32_t> image(pixels.size());
+  for (int y = 0; y < 400; ++y) std::memcpy(&image[y * 800], &pixels[(399 - y) * 800], 800 * 4);
+  for (uint32_t& p : image) p &= 0xFFFFFF;
+  return image;
+}
+
 TEST(GpiSheet, DrawsEveryKindOnOnePage) {
   MemoryPs m(800, 400);
   m.fill(0xFFFFFF);
-  shapes(m.ps());
-  mixes_and_patterns(m.ps());
-  fonts(m.ps());
+  sheet(m.ps());
   std::vector<uint32_t> pixels = m.pixels();
   // Bottom-up rows to the top-down image that PNG stores.
   std::vector<uint32_t> image(pixels.size());
@@ -156,6 +173,59 @@ TEST(GpiSheet, DrawsEveryKindOnOnePage) {
   EXPECT_EQ(cairo_surface_write_to_png(png, "gpi_sheet.png"), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(png);
   EXPECT_LT(m.count(0xFFFFFF), 800 * 400 * 9 / 10) << "the sheet is drawn";
+}
+
+// The same calls on a printer's page: the marks fall where the raster engine puts its pixels (the page
+// is smoothed where the raster is exact, so edges may differ), and the words read back as text.
+TEST(GpiSheet, PrintedPageCarriesTheSameMarks) {
+  const zem::test::ScratchDir dir;
+  const zem::test::ScopedEnv target{"ZEM_PDF_DIR", dir.path().c_str()};
+  const zem::test::ScopedEnv server{"CUPS_SERVER", zem::test::kNoCupsServer};
+  const DEVOPENSTRUC queue{"PDF", "ZEMPDF", nullptr, "PM_Q_STD"};
+  const HDC dc = DevOpenDC(0, OD_QUEUED, "*", 4, &queue, 0);
+  const SIZEL page{0, 0};
+  const HPS ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  ASSERT_NE(ps, 0u);
+  GpiCreateLogColorTable(ps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  ASSERT_EQ(DevEscape(dc, DEVESC_STARTDOC, 5, "Sheet", nullptr, nullptr), DEV_OK);
+  sheet(ps);
+  ASSERT_EQ(DevEscape(dc, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr), DEV_OK);
+  GpiDestroyPS(ps);
+  DevCloseDC(dc);
+
+  // The sheet lies at the bottom-left corner of the A4 page, 3508 dots high.
+  const std::string pdf = dir.file("Sheet.pdf");
+  std::string command =
+      "pdftoppm -r 300 -x 0 -y 3108 -W 800 -H 400 -singlefile -png '" + pdf + "' gpi_sheet_page";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  command = "pdftotext '" + pdf + "' " + dir.file("sheet.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string words = zem::test::read_file(dir.file("sheet.txt"));
+  EXPECT_NE(words.find("Presentation spaces"), std::string::npos) << words;
+  EXPECT_NE(words.find("Underline and strikeout"), std::string::npos) << words;
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png("gpi_sheet_page.png");
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(png), 800);
+  ASSERT_EQ(cairo_image_surface_get_height(png), 400);
+  const std::vector<uint32_t> raster = raster_sheet();
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  int far = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t printed = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+      const uint32_t drawn = raster[static_cast<size_t>(y) * 800 + x];
+      int distance = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        distance = std::max(distance, std::abs(static_cast<int>((printed >> shift) & 0xFF) -
+                                               static_cast<int>((drawn >> shift) & 0xFF)));
+      }
+      if (distance > 96) ++far;
+    }
+  }
+  cairo_surface_destroy(png);
+  EXPECT_LT(far, 800 * 400 / 25) << "pixels that differ by far";
 }
 
 }  // namespace
