@@ -1,6 +1,7 @@
 // Stand-ins for the parts of the window system that are still being written: window procedures,
 // the caret, start-up, dialog units, window operations and destruction. The test controls at the end
 // let tests drive them.
+#include "graphics/printing/print_windows.h"
 #include "pm/sync.h"
 #include "pm/win.h"
 #include "window/dialogs/dialog_units.h"
@@ -72,6 +73,7 @@ extern "C" {
 // gets E_DESTROY (the end of the application that follows is not there yet).
 ZEM_API void zemk_vobj_destroy(WINDOW object) {
   if (!zemk_vobj_is_valid(object) || object->state == WIN_STATE_DYING) return;
+  if (object->kind == WK_PRINT) return pm_print_win_destroy(object);
   object->state = WIN_STATE_DYING;
   if (object->kind != WK_NOTASK) return;
   EVENT event{};

@@ -9,6 +9,12 @@
 BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD* record, int32_t* width, int32_t* height,
                                   int32_t* vertical_res, int32_t* horizontal_res);
 
+// Ends a print window's document (unless the job was aborted) and frees the window.
+void pm_print_win_destroy(WINDOW print_window);
+
+// The page rectangle of a print window, in printer pixels: {0, 0, page height, page width}.
+ZEM_RECT* pm_print_get_page_rect(WINDOW print_window, ZEM_RECT* out);
+
 // The print record that a print window prints with.
 PRINT_RECORD* pm_print_win_record(WINDOW print_window);
 

@@ -15,39 +15,11 @@
 
 namespace {
 
+using zem::test::PageImage;
+using zem::test::render;
+using zem::test::run;
 using zem::test::ScopedEnv;
 using zem::test::ScratchDir;
-
-std::string run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  char buffer[4096];
-  size_t n = 0;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
-}
-
-// A page rendered at 30 dots an inch (a tenth of the printer's), as 0xRRGGBB from its top-left corner.
-struct PageImage {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-PageImage render(const std::string& pdf, int page) {
-  const std::string n = std::to_string(page);
-  const std::string root = pdf + "-page" + n;
-  run("pdftoppm -r 30 -f " + n + " -l " + n + " -singlefile '" + pdf + "' '" + root + "'");
-  const std::string ppm = zem::test::read_file(root + ".ppm");
-  PageImage image;
-  int max = 0, used = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &image.width, &image.height, &max, &used) != 3) return image;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(ppm.data()) + used + 1;
-  for (int i = 0; i < image.width * image.height; ++i) {
-    image.pixels.push_back(uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2]);
-  }
-  return image;
-}
 
 constexpr LONG kPageHeight = 3508;  // A4 at 300 dots an inch
 

@@ -10,6 +10,7 @@
 #include "pm/win.h"
 #include "support/reports.h"
 #include "tests/graphics/fonts/font_fixture.h"
+#include "tests/platform/print_support.h"
 #include "window/dialogs/dialog_units.h"
 #include "window/window_support.h"
 
@@ -215,8 +216,17 @@ TEST(Attributes, TheDisplaysCapabilitiesGiveItsColourClassAndResolution) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST(Attributes, PrinterValuesAre100WithoutAPrinter) {
+TEST(Attributes, PrinterValuesAreThoseOfTheDefaultQueueOr100WithoutOne) {
+  const zem::test::ScopedEnv server{"CUPS_SERVER", zem::test::kNoCupsServer};
   zem::test::Reports log;
+  {
+    const zem::test::ScopedEnv pdf{"ZEM_PRINT_QUEUES", "pdf"};  // A4 at 300 dots an inch
+    EXPECT_EQ(get(ATTR_PRINTER_WIDTH), 2480);
+    EXPECT_EQ(get(ATTR_PRINTER_HEIGHT), 3508);
+    EXPECT_EQ(get(ATTR_PRINTER_HRES), 300);
+    EXPECT_EQ(get(ATTR_PRINTER_VRES), 300);
+  }
+  const zem::test::ScopedEnv none{"ZEM_PRINT_QUEUES", "none"};
   for (const int32_t id : {ATTR_PRINTER_WIDTH, ATTR_PRINTER_HEIGHT, ATTR_PRINTER_HRES, ATTR_PRINTER_VRES}) {
     EXPECT_EQ(get(id), 100) << id;
   }
