@@ -34,7 +34,8 @@ ZEM_API void zemk_cb_free_data(void);
 
 /* Puts the block of zemk_cb_alloc_data on the clipboard as format (CLIP_FMT_TEXT, or CLIP_FMT_NAMED
  * with its name), or for CLIP_FMT_PICTURE the picture. The block then belongs to the clipboard. unused
- * is not read; a picture with another format is a fatal report. TRUE, also when PM refuses the data. */
+ * is not read; a picture with another format is a fatal report. FALSE when PM refuses the data, which
+ * is then freed. */
 ZEM_API BOOLEAN zemk_cb_put_data(int32_t format, const char* name, int32_t unused, PICTURE picture);
 
 /* TRUE when the clipboard holds data of format (name for CLIP_FMT_NAMED); it need not be open. */

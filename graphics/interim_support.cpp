@@ -1,5 +1,5 @@
-// Stand-ins for what printing needs of the window system and of window clipping, until their own code
-// arrives.
+// Stand-ins for what printing and the clipboard need of the window system, window clipping and
+// pictures, until their own code arrives.
 #include "graphics/presentation/presentation_space.h"
 #include "pm/sync.h"
 #include "window/painting/painting.h"
@@ -28,3 +28,8 @@ ZEM_API void zemk_dwin_set_clip(WINDOW record, const ZEM_RECT*) {
 }
 
 }  // extern "C"
+
+#include "window/upcalls.h"
+
+// TODO: interim: pictures are not built yet, so no bitmap becomes a block.
+PICT_BLOCK* pm_bitmap_to_block(HBITMAP, uint32_t*) { return nullptr; }

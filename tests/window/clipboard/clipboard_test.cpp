@@ -1,0 +1,98 @@
+// The clipboard through the platform's own, as an application and the text edit use it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "pm/clipboard.h"
+#include "pm/shmem.h"
+#include "pm/win.h"
+#include "tests/support/reports.h"
+#include "zem/cb.h"
+
+namespace {
+
+class Clipboard : public testing::Test {
+ protected:
+  void SetUp() override {
+    static const HAB hab = WinInitialize(0);
+    static const HMQ queue = WinCreateMsgQueue(hab, 0);
+    (void)queue;
+  }
+  void TearDown() override { zemk_cb_close(); }
+
+  // Puts text as an application does.
+  BOOLEAN put_text(const char* text) {
+    EXPECT_TRUE(zemk_cb_open(TRUE));
+    const auto length = static_cast<int32_t>(std::strlen(text));
+    auto* block = static_cast<char*>(zemk_cb_alloc_data(length));
+    EXPECT_NE(block, nullptr);
+    if (!block) return FALSE;
+    EXPECT_EQ(std::string(block, static_cast<size_t>(length) + 1),
+              std::string(static_cast<size_t>(length) + 1, '\0'));
+    std::memcpy(block, text, static_cast<size_t>(length));
+    const BOOLEAN put = zemk_cb_put_data(CLIP_FMT_TEXT, nullptr, length, 0);
+    EXPECT_TRUE(zemk_cb_close());
+    return put;
+  }
+};
+
+TEST_F(Clipboard, TextPutIsReadBackWithItsLength) {
+  ASSERT_TRUE(put_text("abc"));
+  EXPECT_TRUE(zemk_cb_has_format(CLIP_FMT_TEXT, nullptr));  // without opening
+  ASSERT_TRUE(zemk_cb_open(FALSE));
+  uint32_t size = 77;
+  const auto* text = static_cast<const char*>(zemk_cb_get_data(CLIP_FMT_TEXT, nullptr, &size));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "abc");
+  EXPECT_EQ(size, 3u);
+  uint32_t untouched = 77;
+  EXPECT_EQ(zemk_cb_get_data(CLIP_FMT_NAMED, "zem-test-none", &untouched), nullptr);
+  EXPECT_EQ(untouched, 77u);
+}
+
+TEST_F(Clipboard, NamedFormatGivesTheSizeOfItsRegion) {
+  ASSERT_TRUE(zemk_cb_open(TRUE));
+  auto* block = static_cast<char*>(zemk_cb_alloc_data(5));
+  std::memcpy(block, "\x01\x02\x03\x04\x05", 5);
+  ASSERT_TRUE(zemk_cb_put_data(CLIP_FMT_NAMED, "zem-test-bytes", 5, 0));
+  EXPECT_FALSE(zemk_cb_has_format(CLIP_FMT_TEXT, nullptr));  // emptied by the open
+  uint32_t size = 0;
+  const auto* bytes = static_cast<const char*>(zemk_cb_get_data(CLIP_FMT_NAMED, "zem-test-bytes", &size));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::memcmp(bytes, "\x01\x02\x03\x04\x05", 5), 0);
+  ULONG region = 0, flags = 0;
+  ASSERT_EQ(DosQueryMem(const_cast<char*>(bytes), &region, &flags), NO_ERROR);
+  EXPECT_EQ(size, region);
+  EXPECT_GE(size, 6u);
+}
+
+TEST_F(Clipboard, SecondBlockReplacesTheFirstAndARefusalIsFalse) {
+  ASSERT_TRUE(zemk_cb_open(TRUE));
+  void* first = zemk_cb_alloc_data(10);
+  ASSERT_NE(first, nullptr);
+  void* second = zemk_cb_alloc_data(10);
+  ASSERT_NE(second, nullptr);
+  // The first block was given up: asking about it now fails.
+  ULONG size = 0, flags = 0;
+  if (first != second) {
+    EXPECT_NE(DosQueryMem(first, &size, &flags), NO_ERROR);
+  }
+  {
+    const zem::test::Reports reports;
+    EXPECT_FALSE(zemk_cb_put_data(7, nullptr, 10, 0));  // no such format: refused
+    EXPECT_EQ(reports.ids(), std::vector<uint32_t>{0x347851});
+  }
+  EXPECT_NE(DosQueryMem(second, &size, &flags), NO_ERROR);  // freed with the refusal
+}
+
+TEST_F(Clipboard, CloseWithoutOpenAndOpenTwice) {
+  EXPECT_TRUE(zemk_cb_close());
+  ASSERT_TRUE(zemk_cb_open(FALSE));
+  const zem::test::Reports reports;
+  EXPECT_FALSE(zemk_cb_open(FALSE));
+  EXPECT_EQ(reports.ids(), std::vector<uint32_t>{0x347853});
+  EXPECT_TRUE(zemk_cb_close());
+}
+
+}  // namespace
