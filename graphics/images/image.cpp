@@ -100,6 +100,7 @@ ZEM_IMAGE* zemv_image_create(IMAGE_FORMAT format, int16_t width, int16_t height,
 }
 
 void zemv_image_destroy(ZEM_IMAGE* image) {
+  if (!image) return;
   if (has_clut(image->format)) {
     zemv_mem_free(image->clut);
   } else if (image->format != IMAGE_FMT_RGB32) {

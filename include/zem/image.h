@@ -49,7 +49,7 @@ struct zem_image {
  * zemv_image_destroy. reserved is not read. */
 ZEM_API ZEM_IMAGE* zemv_image_create(IMAGE_FORMAT format, int16_t width, int16_t height, int32_t reserved);
 
-/* Frees the image, its pixels and its colour table. */
+/* Frees the image, its pixels and its colour table; NULL is harmless. */
 ZEM_API void zemv_image_destroy(ZEM_IMAGE* image);
 
 /* Sets every pixel of rect (clipped to the image) as zemv_image_set_pixel would. Format 1, 2 and 3. */

@@ -213,3 +213,7 @@ TEST(Images, PicturesAreNeitherReadNorWritten) {
 }
 
 }  // namespace
+
+TEST(Images, DestroyingNullIsHarmless) {
+  zemv_image_destroy(nullptr);  // as a reader's NULL is handed on: no crash
+}
