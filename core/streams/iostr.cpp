@@ -116,7 +116,7 @@ void zemv_iostr_destroy(ZEM_IOSTR* s) { zemv_mem_free(s); }
 namespace zem {
 
 bool iostr_read_exact(ZEM_IOSTR* s, void* buf, size_t n) {
-  if (!s->read_block) return false;
+  if (!s || !s->read_block) return false;
   auto* at = static_cast<uint8_t*>(buf);
   while (n > 0) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(n, ZEM_IOSTR_MAX_COUNT));
@@ -128,7 +128,7 @@ bool iostr_read_exact(ZEM_IOSTR* s, void* buf, size_t n) {
 }
 
 bool iostr_write_exact(ZEM_IOSTR* s, const void* buf, size_t n) {
-  if (!s->write_block) return false;
+  if (!s || !s->write_block) return false;
   const auto* at = static_cast<const uint8_t*>(buf);
   while (n > 0) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(n, ZEM_IOSTR_MAX_COUNT));
@@ -139,7 +139,7 @@ bool iostr_write_exact(ZEM_IOSTR* s, const void* buf, size_t n) {
   return true;
 }
 
-int64_t iostr_size(ZEM_IOSTR* s) { return s->get_size ? s->get_size(s) : -1; }
+int64_t iostr_size(ZEM_IOSTR* s) { return s && s->get_size ? s->get_size(s) : -1; }
 
 LineReader::~LineReader() { zemv_mem_free(buffer_); }
 
@@ -159,7 +159,7 @@ bool LineReader::grow(size_t need) {
 bool LineReader::next() {
   constexpr uint16_t kPiece = 1024;
   length_ = 0;
-  if (!stream_->read_line) return !(failed_ = true);
+  if (!stream_ || !stream_->read_line) return !(failed_ = true);
   bool any = false;
   for (;;) {
     if (length_ + kPiece > kMaxLine + 1 || !grow(length_ + kPiece)) return !(failed_ = true);

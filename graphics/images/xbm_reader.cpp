@@ -49,7 +49,7 @@ class XbmText {
   static constexpr uint16_t kBuffer = 1024;
 
   bool fill() {
-    if (ended_ || !stream_->read_line) return false;
+    if (ended_ || !stream_ || !stream_->read_line) return false;
     consumed_ += static_cast<size_t>(len_);
     const int16_t got = stream_->read_line(stream_, kBuffer, line_);
     if (got < 0) {

@@ -217,3 +217,15 @@ TEST(Images, PicturesAreNeitherReadNorWritten) {
 TEST(Images, DestroyingNullIsHarmless) {
   zemv_image_destroy(nullptr);  // as a reader's NULL is handed on: no crash
 }
+
+TEST(Images, StreamThatCouldNotBeMadeIsReadAndWrittenAsAFailure) {
+  // A stream constructor gives NULL when memory runs out; the call it is handed to then fails.
+  zem::ErrorFrame frame;
+  frame.push(zem::swallow_report);
+  EXPECT_EQ(zemv_image_read_bmp(nullptr), nullptr);
+  EXPECT_EQ(zemv_image_read_xbm(nullptr), nullptr);
+  EXPECT_EQ(zemv_image_read_xpm(nullptr), nullptr);
+  ZEM_IMAGE* image = zemv_image_create(IMAGE_FMT_RGB32, 4, 4, 0);
+  EXPECT_FALSE(zemv_image_write_winbmp(image, nullptr));
+  zemv_image_destroy(image);
+}
