@@ -6,6 +6,7 @@
 #include "graphics/drawing/bitmap_drawing.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
@@ -130,6 +131,34 @@ bool blit_through_bitmap(HPS target, const BITMAPINFO2* header, const BYTE* bits
   return ok;
 }
 
+// TRUE when the image's own rows can go to the platform as they are: 32-bit pixels of 0x00RRGGBB in
+// the byte order of the platform's 32-bit bits, copied 1:1 from inside the image to a device of true
+// colour.
+bool draws_as_it_is(ZEM_IMAGE* image, const ZEM_RECT& d, const ZEM_RECT& s, HPS ps) {
+  const ZEM_RECT bounds{0, 0, image->height, image->width};
+  return std::endian::native == std::endian::little && image->format == IMAGE_FMT_RGB32 &&
+         image->stride == static_cast<int32_t>(PM_BITMAP_ROW_SIZE(image->width, 32)) &&
+         d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top && inside(s, bounds) &&
+         pm_device_format(ps) > 8;
+}
+
+// Copies the visible part v of an unscaled drawing of s onto d straight from the image's rows. The rows
+// lie top row first, so they are handed over as a bottom-up bitmap read upside down.
+bool draw_as_it_is(HPS ps, ZEM_IMAGE* image, const ZEM_RECT& d, const ZEM_RECT& s, const ZEM_RECT& v,
+                   int32_t height) {
+  BITMAPINFO2 info{};
+  info.cbFix = 16;
+  info.cx = static_cast<ULONG>(image->width);
+  info.cy = static_cast<ULONG>(image->height);
+  info.cPlanes = 1;
+  info.cBitCount = 32;
+  const LONG left = s.left + (v.left - d.left), top = s.top + (v.top - d.top);
+  const LONG right = left + (v.right - v.left), bottom = top + (v.bottom - v.top);
+  const POINTL points[4] = {
+      {v.left, height - v.bottom}, {v.right - 1, height - v.top - 1}, {left, bottom}, {right, top}};
+  return GpiDrawBits(ps, image->pixels, &info, 4, points, ROP_SRCCOPY, BBO_IGNORE) == GPI_OK;
+}
+
 void draw_image(WINDOW window, ZEM_IMAGE* image, const ZEM_RECT& d, const ZEM_RECT& source) {
   const bool print = window->kind == WK_PRINT;
   ZEM_PALET* palette = print ? nullptr : zemv_vobj_get_palet(window);
@@ -141,6 +170,13 @@ void draw_image(WINDOW window, ZEM_IMAGE* image, const ZEM_RECT& d, const ZEM_RE
   zemk_vobj_get_client_rect(window, &client);
   ImageRects r{};
   if (!dwin_image_clip_rects(client, d, source, &r)) return;
+  if (draws_as_it_is(image, d, source, ps)) {
+    if (!draw_as_it_is(ps, image, d, source, r.visible, pm_ps_height(window))) {
+      report(kImageBlitFailed, window);
+      pm_error_hook();
+    }
+    return;
+  }
   const LONG cx = r.bitmap.right - r.bitmap.left;
   const LONG cy = r.bitmap.bottom - r.bitmap.top;
   if (cx <= 0 || cy <= 0) return;
