@@ -47,23 +47,30 @@ void expect_blocks(const DrawWindow& window, const ZEM_RECT& d, int columns, int
   }
 }
 
+// Whole, and from inside the image onto a destination that overhangs the window's top left corner.
 TEST(DrawImage, LandsOneToOneExactlyOnItsDestination) {
-  DrawWindow window(60, 40);
-  Image image(4, 2, 5, 5);  // 20 × 10, each pixel checked
-  const ZEM_RECT d{7, 11, 17, 31};
-  const ZEM_RECT s{0, 0, 10, 20};
-  test::Reports log;
-  zemk_dwin_draw_image(window, image, &d, &s);
-  for (int v = 0; v < 40; ++v)
-    for (int h = 0; h < 60; ++h) {
-      const bool in = h >= 11 && h < 31 && v >= 7 && v < 17;
-      ASSERT_EQ(window.at(h, v),
-                in ? zemv_image_get_pixel(image, static_cast<int16_t>(h - 11), static_cast<int16_t>(v - 7)) &
-                         0xFFFFFF
-                   : kBackground)
-          << h << ", " << v;
-    }
-  EXPECT_TRUE(log.empty());
+  struct Case {
+    ZEM_RECT d, s;
+  };
+  const Case cases[] = {{{7, 11, 22, 36}, {0, 0, 15, 25}}, {{-3, -5, 7, 15}, {2, 1, 12, 21}}};
+  for (const Case& c : cases) {
+    DrawWindow window(60, 40);
+    Image image(25, 15, 1, 1);  // a colour of its own for every pixel
+    for (int16_t y = 0; y < 15; ++y)
+      for (int16_t x = 0; x < 25; ++x)
+        zemv_image_set_pixel(image, x, y, static_cast<ZEM_COLOR>(x * 0x0A0000 + y * 0x000A00 + 0x37));
+    test::Reports log;
+    zemk_dwin_draw_image(window, image, &c.d, &c.s);
+    for (int v = 0; v < 40; ++v)
+      for (int h = 0; h < 60; ++h) {
+        const bool in = h >= c.d.left && h < c.d.right && v >= c.d.top && v < c.d.bottom;
+        const auto x = static_cast<int16_t>(h - c.d.left + c.s.left),
+                   y = static_cast<int16_t>(v - c.d.top + c.s.top);
+        ASSERT_EQ(window.at(h, v), in ? zemv_image_get_pixel(image, x, y) & 0xFFFFFF : kBackground)
+            << h << ", " << v;
+      }
+    EXPECT_TRUE(log.empty());
+  }
 }
 
 // Each way of scaling: enlarged by the platform, shrunk by the engine, and each along one axis.
