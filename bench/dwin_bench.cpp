@@ -1,20 +1,25 @@
 // How fast a window draws an 800 × 600 32-bit image 1:1 through zemk_dwin_draw_image and presents it,
 // 200 times with one pixel changed before each, against copying the same pixels into the window with
-// the platform's own blit and presenting them. Prints: workload, seconds, reference, ratio, target.
+// the platform's own blit and presenting them; and what realising an already selected font costs.
+// Prints: workload, seconds, reference, ratio, target.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "graphics/drawing/bitmap_drawing.h"
+#include "graphics/fonts/font_kernel.h"
+#include "graphics/fonts/fonts.h"
 #include "graphics/presentation/presentation_space.h"
 #include "pm/gpi.h"
 #include "pm/win.h"
 #include "window/records/window_record.h"
 #include "zem/app.h"
 #include "zem/dwin.h"
+#include "zem/font.h"
 #include "zem/image.h"
 #include "zem/mem.h"
+#include "zem/vobj.h"
 
 namespace {
 
@@ -54,7 +59,8 @@ int main() {
   present();
   ZEM_IMAGE* image = zemv_image_create(IMAGE_FMT_RGB32, kWidth, kHeight, 0);
   for (int16_t y = 0; y < kHeight; ++y)
-    for (int16_t x = 0; x < kWidth; ++x) zemv_image_set_pixel(image, x, y, static_cast<ZEM_COLOR>(x * 977 + y * 131));
+    for (int16_t x = 0; x < kWidth; ++x)
+      zemv_image_set_pixel(image, x, y, static_cast<ZEM_COLOR>(x * 977 + y * 131));
   const ZEM_RECT all{0, 0, kHeight, kWidth};
 
   // The reference: the same pixels copied into the window by the platform, no toolkit in the way.
@@ -79,13 +85,31 @@ int main() {
 
   const double seconds = bench::measure([&] {
     for (int i = 0; i < kFrames; ++i) {
-      zemv_image_set_pixel(image, static_cast<int16_t>(i), static_cast<int16_t>(i), static_cast<ZEM_COLOR>(i));
+      zemv_image_set_pixel(image, static_cast<int16_t>(i), static_cast<int16_t>(i),
+                           static_cast<ZEM_COLOR>(i));
       zemk_dwin_draw_image(window, image, &all, &all);
       present();
     }
   });
   std::printf("workload\tseconds\treference\tratio\ttarget\n");
   std::printf("image\t%.4f\t%.4f\t%.2f\t1.4\n", seconds, reference, seconds / reference);
+
+  // Realising the font that the window's space holds already, as measuring text does before each string.
+  constexpr int kRealisations = 100000;
+  zemk_vobj_set_attr(nullptr, ATTR_FONT_CACHE_SIZE, 10);  // as the start-up does
+  zem::font_cache_init();
+  zem::font_map_table_install(nullptr);
+  ZEM_FONT* font = zemv_font_create();
+  zemv_font_set_win(font, window);
+  zemv_font_set_family(font, "helvetica");
+  zemv_font_set_size(font, 10);
+  zemv_font_map(font, window);
+  zem::font_kernel_realize(font);
+  const double realising = bench::measure([&] {
+    for (int i = 0; i < kRealisations; ++i) zem::font_kernel_realize(font);
+  });
+  std::printf("realise\t%.4f\t\t\t(%.0f ns a call)\n", realising, realising / kRealisations * 1e9);
+  zemv_font_destroy(font);
   pm_ps_release(window, TRUE);
   zemv_image_destroy(image);
   return 0;
