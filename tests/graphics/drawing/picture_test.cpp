@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "graphics/pictures/pictures.h"
+#include "graphics/pixmaps/pixmaps.h"
 #include "tests/graphics/drawing/drawing_support.h"
 #include "tests/support/reports.h"
 #include "zem/pict.h"
+#include "zem/pmap.h"
 
 namespace zem {
 namespace {
@@ -274,6 +276,59 @@ TEST(PictureBits, DrawBitmapsOfEveryDepthAsTheBlitDoes) {
       }
     zemk_pict_destroy(picture);
   }
+}
+
+}  // namespace
+}  // namespace zem
+
+namespace zem {
+namespace {
+
+// One window with all three: an image 1:1, a pixmap stretched threefold and a picture replayed twice
+// as large. The screenshot is left in the test's temporary folder for a person to look at.
+TEST(DrawingScene, ShowsAnImageAStretchedPixmapAndAReplayedPicture) {
+  DrawWindow window(330, 130);
+  window.fill(0xF0F0F0);
+  ZEM_IMAGE* image = zemv_image_create(IMAGE_FMT_RGB32, 100, 100, 0);
+  for (int16_t y = 0; y < 100; ++y)
+    for (int16_t x = 0; x < 100; ++x)
+      zemv_image_set_pixel(image, x, y,
+                           static_cast<ZEM_COLOR>((x * 255 / 99) << 16 | (y * 255 / 99) << 8 | 0x80));
+  const ZEM_RECT image_rect{15, 10, 115, 110};
+  const ZEM_RECT whole{0, 0, 100, 100};
+  zemk_dwin_draw_image(window, image, &image_rect, &whole);
+  zemv_image_destroy(image);
+
+  WINDOW pixmap = zemk_pmap_create(window, 0, 30, 30, 0);
+  for (int16_t row = 0; row < 3; ++row)
+    for (int16_t column = 0; column < 3; ++column)
+      box(pixmap,
+          {static_cast<int16_t>(10 * row), static_cast<int16_t>(10 * column),
+           static_cast<int16_t>(10 * row + 10), static_cast<int16_t>(10 * column + 10)},
+          (row + column) % 2 ? 0x2040C0 : 0xFFD020);
+  const ZEM_RECT pixmap_rect{20, 120, 110, 210};
+  const ZEM_RECT pixmap_whole{0, 0, 30, 30};
+  zemk_dwin_draw_pmap(window, pixmap, &pixmap_rect, &pixmap_whole);
+  pmap_destroy(pixmap);
+
+  const ZEM_RECT recorded{0, 0, 50, 50};
+  ASSERT_TRUE(zemk_dwin_open_pict(window, &recorded));
+  box(window, {5, 5, 45, 45}, 0xC02020);
+  box(window, {15, 15, 35, 35}, 0xFFFFFF);
+  const PICTURE picture = zemk_dwin_close_pict(window);
+  const ZEM_RECT replay{15, 220, 115, 320};
+  zemk_dwin_draw_pict(window, picture, &replay);
+  zemk_pict_destroy(picture);
+
+  EXPECT_EQ(window.at(10, 15), 0x000080u);
+  EXPECT_EQ(window.at(109, 114), 0xFFFF80u);
+  EXPECT_EQ(window.at(125, 25), 0xFFD020u);
+  EXPECT_EQ(window.at(155, 25), 0x2040C0u);
+  EXPECT_EQ(window.at(230, 25), 0xC02020u);
+  EXPECT_EQ(window.at(270, 65), 0xFFFFFFu);
+  EXPECT_EQ(window.at(5, 5), 0xF0F0F0u) << "the picture left the window as it was";
+  const std::string path = ::testing::TempDir() + "zem_drawing_scene.png";
+  EXPECT_TRUE(pm_test_save_png(window.w->client, path.c_str()));
 }
 
 }  // namespace
