@@ -126,3 +126,58 @@ TEST(Pixmap, IsReadIntoAnImageScaledAndMirrored) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+// Fails the allocation numbered fail_at (from 1) and every one after it, while it lives.
+class FailingAllocator {
+ public:
+  explicit FailingAllocator(int fail_at) : saved_(*zemv_mem_get_functions()) {
+    s_left = fail_at - 1;
+    s_saved = saved_;
+    MEM_FUNCTIONS failing = saved_;
+    failing.alloc = [](int32_t size) { return s_left-- > 0 ? s_saved.alloc(size) : nullptr; };
+    failing.zalloc = [](int32_t size) { return s_left-- > 0 ? s_saved.zalloc(size) : nullptr; };
+    zemv_mem_set_functions(&failing);
+  }
+  FailingAllocator(const FailingAllocator&) = delete;
+  ~FailingAllocator() { zemv_mem_set_functions(&saved_); }
+
+ private:
+  static inline int s_left = 0;
+  static inline MEM_FUNCTIONS s_saved{};
+  MEM_FUNCTIONS saved_;
+};
+
+int live_pixmaps() {
+  ObjCursor cursor;
+  pm_obj_iter_first(&cursor);
+  int count = 0;
+  while (pm_obj_iter_next(&cursor, pm_obj_filter_kind, WK_PIXMAP)) ++count;
+  return count;
+}
+
+TEST(Pixmap, ACreationThatRunsOutOfMemoryLeavesNothingBehind) {
+  DrawWindow parent(20, 10);
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(testing::Message() << "allocation " << fail_at << " fails");
+    test::Reports log;
+    WINDOW pixmap = nullptr;
+    {
+      const FailingAllocator failing(fail_at);
+      pixmap = zemk_pmap_create(parent, 0, 10, 10, 0);
+    }
+    if (pixmap) {
+      EXPECT_TRUE(all_white(pixmap, 10, 10));
+      pmap_destroy(pixmap);
+      break;
+    }
+    EXPECT_EQ(log.last().id, 0x72D994u);
+    EXPECT_EQ(live_pixmaps(), 0);
+    EXPECT_EQ(pm_ps_current(), nullptr) << "no freed record stays the drawing target";
+  }
+}
+
+}  // namespace
+}  // namespace zem
