@@ -139,26 +139,19 @@ TEST(DrawImage, IsCopiedWhateverTheDrawMode) {
   EXPECT_EQ(window.at(1, 1), block_colour(0, 0));
 }
 
-// Whatever the allocator hands out, a source that overhangs the image shows black beyond it.
-void* dirty_alloc(int32_t size) {
-  void* p = std::malloc(static_cast<size_t>(size));
-  if (p) std::memset(p, 0xA5, static_cast<size_t>(size));
-  return p;
-}
-
+// Whatever the heap hands out, a source that overhangs the image shows black beyond it.
 TEST(DrawImage, ASourceOverhangingTheImageShowsBlackBeyondIt) {
-  MEM_FUNCTIONS saved = *zemv_mem_get_functions();
-  MEM_FUNCTIONS dirty = saved;
-  dirty.alloc = dirty_alloc;
-  DrawWindow window(40, 10);
-  Image image(1, 1, 10, 10);
-  const ZEM_RECT d{0, 0, 10, 20};
-  const ZEM_RECT s{0, 0, 10, 20};
-  zemv_mem_set_functions(&dirty);
-  zemk_dwin_draw_image(window, image, &d, &s);
-  zemv_mem_set_functions(&saved);
-  for (int h = 0; h < 20; ++h) EXPECT_EQ(window.at(h, 5), h < 10 ? block_colour(0, 0) : 0u) << h;
-  EXPECT_EQ(window.at(20, 5), kBackground);
+  test::TestHeap::run([] {
+    DrawWindow window(40, 10);
+    Image image(1, 1, 10, 10);
+    const ZEM_RECT d{0, 0, 10, 20};
+    const ZEM_RECT s{0, 0, 10, 20};
+    test::TestHeap::noisy = true;
+    zemk_dwin_draw_image(window, image, &d, &s);
+    test::TestHeap::noisy = false;
+    for (int h = 0; h < 20; ++h) EXPECT_EQ(window.at(h, 5), h < 10 ? block_colour(0, 0) : 0u) << h;
+    EXPECT_EQ(window.at(20, 5), kBackground);
+  });
 }
 
 // --- Pixmaps -----------------------------------------------------------------------------------------

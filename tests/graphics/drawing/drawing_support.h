@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "core/memory/default_allocator.h"
 #include "graphics/drawing/bitmap_drawing.h"
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
 #include "pm/testing.h"
+#include "tests/platform/x_server.h"  // in_fresh_process
 #include "tests/window/window_support.h"
 #include "zem/app.h"
 #include "zem/dwin.h"
@@ -118,5 +121,39 @@ inline ZEM_IMAGE* block_image(int columns, int rows, int block_w, int block_h) {
                            block_colour(x / block_w, y / block_h));
   return image;
 }
+
+// The library's heap in a test process of its own: installed before the first allocation, it can fail
+// every allocation from a given one on, or hand out blocks full of noise instead of what the heap held.
+struct TestHeap {
+  static inline int fail_from = 0;  // 0: nothing fails; n: the nth allocation from now on and after
+  static inline bool noisy = false;
+  static inline int counted = 0;
+
+  static bool fails() { return fail_from > 0 && ++counted >= fail_from; }
+  static void* alloc(int32_t size) {
+    if (fails()) return nullptr;
+    void* p = mem_default_alloc(size);
+    if (p && noisy) std::memset(p, 0xA5, static_cast<size_t>(size));
+    return p;
+  }
+  static void* zalloc(int32_t size) { return fails() ? nullptr : mem_default_zalloc(size); }
+  static void* realloc(void* p, int32_t size) { return fails() ? nullptr : mem_default_realloc(p, size); }
+  // Runs body in a new process of the test program whose heap this is.
+  static void run(void (*body)()) {
+    static void (*s_body)() = nullptr;
+    s_body = body;
+    zem_test::in_fresh_process([] {
+      MEM_FUNCTIONS heap{alloc, mem_default_free, realloc, zalloc};
+      zemv_mem_set_functions(&heap);
+      ASSERT_EQ(zemv_mem_get_functions()->alloc, &alloc) << "the heap was in use before";
+      s_body();
+    });
+  }
+  // Fails the nth allocation from now on and every one after it (0: none).
+  static void fail_from_now(int n) {
+    counted = 0;
+    fail_from = n;
+  }
+};
 
 }  // namespace zem::test

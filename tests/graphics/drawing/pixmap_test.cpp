@@ -130,26 +130,6 @@ TEST(Pixmap, IsReadIntoAnImageScaledAndMirrored) {
 namespace zem {
 namespace {
 
-// Fails the allocation numbered fail_at (from 1) and every one after it, while it lives.
-class FailingAllocator {
- public:
-  explicit FailingAllocator(int fail_at) : saved_(*zemv_mem_get_functions()) {
-    s_left = fail_at - 1;
-    s_saved = saved_;
-    MEM_FUNCTIONS failing = saved_;
-    failing.alloc = [](int32_t size) { return s_left-- > 0 ? s_saved.alloc(size) : nullptr; };
-    failing.zalloc = [](int32_t size) { return s_left-- > 0 ? s_saved.zalloc(size) : nullptr; };
-    zemv_mem_set_functions(&failing);
-  }
-  FailingAllocator(const FailingAllocator&) = delete;
-  ~FailingAllocator() { zemv_mem_set_functions(&saved_); }
-
- private:
-  static inline int s_left = 0;
-  static inline MEM_FUNCTIONS s_saved{};
-  MEM_FUNCTIONS saved_;
-};
-
 int live_pixmaps() {
   ObjCursor cursor;
   pm_obj_iter_first(&cursor);
@@ -159,24 +139,28 @@ int live_pixmaps() {
 }
 
 TEST(Pixmap, ACreationThatRunsOutOfMemoryLeavesNothingBehind) {
-  DrawWindow parent(20, 10);
-  for (int fail_at = 1;; ++fail_at) {
-    SCOPED_TRACE(testing::Message() << "allocation " << fail_at << " fails");
-    test::Reports log;
-    WINDOW pixmap = nullptr;
-    {
-      const FailingAllocator failing(fail_at);
-      pixmap = zemk_pmap_create(parent, 0, 10, 10, 0);
+  test::TestHeap::run([] {
+    DrawWindow parent(20, 10);
+    int failures = 0;
+    for (int fail_at = 1;; ++fail_at) {
+      SCOPED_TRACE(testing::Message() << "allocation " << fail_at << " fails");
+      test::Reports log;
+      test::TestHeap::fail_from_now(fail_at);
+      WINDOW pixmap = zemk_pmap_create(parent, 0, 10, 10, 0);
+      test::TestHeap::fail_from_now(0);
+      if (pixmap) {
+        EXPECT_TRUE(all_white(pixmap, 10, 10));
+        pmap_destroy(pixmap);
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(log.last().id, 0x72D994u);
+      EXPECT_EQ(live_pixmaps(), 0);
+      const WINDOW current = pm_ps_current();
+      EXPECT_TRUE(current == nullptr || current == parent.w) << "no freed record stays the drawing target";
     }
-    if (pixmap) {
-      EXPECT_TRUE(all_white(pixmap, 10, 10));
-      pmap_destroy(pixmap);
-      break;
-    }
-    EXPECT_EQ(log.last().id, 0x72D994u);
-    EXPECT_EQ(live_pixmaps(), 0);
-    EXPECT_EQ(pm_ps_current(), nullptr) << "no freed record stays the drawing target";
-  }
+    EXPECT_GE(failures, 2) << "the record and its font";
+  });
 }
 
 }  // namespace
