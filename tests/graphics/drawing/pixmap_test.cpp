@@ -2,11 +2,14 @@
 // images, and gone after their destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/palettes/palettes.h"
 #include "graphics/pixmaps/pixmaps.h"
 #include "tests/graphics/drawing/drawing_support.h"
 #include "tests/support/reports.h"
 #include "zem/palet.h"
+#include "zem/pict.h"
 #include "zem/pmap.h"
 #include "zem/vobj.h"
 
@@ -56,6 +59,10 @@ TEST(Pixmap, IsWhiteInEveryPixelAndDescribesItself) {
   EXPECT_EQ(clip.right, 100);
   ASSERT_NE(zemk_dwin_get_font(pixmap, FALSE), nullptr);
   EXPECT_EQ(zemk_dwin_get_font(pixmap, FALSE)->window, pixmap);
+  zemv_dwin_set_font_family(pixmap, "courier");
+  zemv_dwin_set_font_family(parent, "courier");
+  const std::string face = zemv_dwin_get_font_family_mapped(parent);
+  EXPECT_EQ(zemv_dwin_get_font_family_mapped(pixmap), face) << "mapped for the pixmap as for its window";
   EXPECT_TRUE(all_white(pixmap, 100, 50));
   pmap_destroy(pixmap);
   EXPECT_FALSE(zemk_pmap_is_valid(pixmap));
@@ -78,6 +85,14 @@ TEST(Pixmap, IsWhiteUnderTheSelectedPaletteOfItsWindow) {
   ASSERT_NE(pixmap, nullptr);
   EXPECT_TRUE(all_white(pixmap, 12, 6));
   pmap_destroy(pixmap);
+  // A picture recorded in that window starts white as well.
+  const ZEM_RECT r{0, 0, 6, 12};
+  ASSERT_TRUE(zemk_dwin_open_pict(parent, &r));
+  const PICTURE picture = zemk_dwin_close_pict(parent);
+  for (int v = 0; v < 6; ++v)
+    for (int h = 0; h < 12; ++h)
+      ASSERT_EQ(test::bitmap_pixel(static_cast<HBITMAP>(picture), h, v), 0xFFFFFFu);
+  zemk_pict_destroy(picture);
   pm_ps_release(parent, TRUE);
   palet_change_ref(palette, FALSE);
   zemk_vobj_set_palet(parent, nullptr);
