@@ -76,7 +76,7 @@ void put_table(BITMAPINFO2* header, const ZEM_COLOR* colours, int32_t count) {
 }
 
 // The bitmap header for an image of format in a bitmap of cx by cy, and the colours that its indexes
-// stand for (NULL for 24 bits). Empty when memory cannot be had.
+// stand for (NULL for 24 bits). Empty when memory cannot be had or the bits would not fit it.
 Owned<BITMAPINFO2> dwin_image_bitmap_info(ZEM_IMAGE* image, LONG cx, LONG cy, bool indexed_device,
                                           ZEM_PALET* palette, const ZEM_COLOR** colours) {
   Owned<BITMAPINFO2> header(static_cast<BITMAPINFO2*>(zemv_mem_zalloc(static_cast<int32_t>(kHeaderBytes))));
@@ -99,7 +99,9 @@ Owned<BITMAPINFO2> dwin_image_bitmap_info(ZEM_IMAGE* image, LONG cx, LONG cy, bo
   } else {
     header->cBitCount = 24;
   }
-  header->cbImage = PM_BITMAP_ROW_SIZE(cx, header->cBitCount) * static_cast<ULONG>(cy);
+  const int64_t bytes = pm_bitmap_row_bytes(static_cast<uint32_t>(cx), header->cBitCount) * cy;
+  if (bytes > INT32_MAX) return {};
+  header->cbImage = static_cast<ULONG>(bytes);
   return header;
 }
 

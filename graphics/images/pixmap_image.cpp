@@ -41,7 +41,9 @@ bool read_pixmap(WINDOW pixmap, HPS ps, PixmapCopy* copy) {
   header.cPlanes = 1;
   header.cBitCount = indexed ? 8 : 24;
   header.cclrUsed = indexed ? kTableEntries : 0;
-  const int32_t bytes = byte_count(PM_BITMAP_ROW_SIZE(w, header.cBitCount), static_cast<size_t>(h));
+  const int32_t bytes =
+      byte_count(static_cast<size_t>(pm_bitmap_row_bytes(static_cast<uint32_t>(w), header.cBitCount)),
+                 static_cast<size_t>(h));
   copy->bits.reset(bytes < 0 ? nullptr : static_cast<BYTE*>(zemv_mem_alloc(bytes)));
   if (!copy->bits) {
     report(kBitsNotAllocated);

@@ -220,9 +220,10 @@ Owned<BITMAPINFO2> pict_bitmap_header(HBITMAP bitmap, const ZEM_PALET* palette) 
 // The bytes of the block of a bitmap: header area, table and rows; -1 when they exceed the allocator.
 int64_t block_bytes(uint32_t cx, uint32_t cy, uint32_t planes, uint32_t bits, uint32_t* table) {
   *table = PICT_BLOCK_TABLE_SIZE(planes, bits);
-  const int64_t rows = int64_t{PICT_BLOCK_ROW_SIZE(cx, bits)} * cy * planes;
-  const int64_t total = int64_t{PICT_BLOCK_TABLE_OFFSET} + *table + rows;
-  return total > INT32_MAX || PICT_BLOCK_ROW_SIZE(cx, bits) > UINT32_MAX / 2 ? -1 : total;
+  const int64_t row = pm_bitmap_row_bytes(cx, bits);
+  if (row > INT32_MAX || int64_t{cy} * planes > INT32_MAX) return -1;
+  const int64_t total = int64_t{PICT_BLOCK_TABLE_OFFSET} + *table + row * cy * planes;
+  return total > INT32_MAX ? -1 : total;
 }
 
 }  // namespace
@@ -236,7 +237,7 @@ BOOLEAN pm_bitmap_draw_bits(WINDOW record, HPS target, HBITMAP bitmap, const POI
   Owned<BITMAPINFO2> header = pict_bitmap_header(bitmap, palette);
   if (!header) return FALSE;
   // Rows as deep as the bitmap's own pixels: 1, 4 and 8 bits take less than a byte each or one.
-  const int64_t bytes = int64_t{PM_BITMAP_ROW_SIZE(header->cx, header->cBitCount)} * header->cy;
+  const int64_t bytes = pm_bitmap_row_bytes(header->cx, header->cBitCount) * header->cy;
   if (bytes > INT32_MAX) return FALSE;
   header->cbImage = static_cast<ULONG>(bytes);
   Owned<BYTE> bits(static_cast<BYTE*>(zemv_mem_zalloc(static_cast<int32_t>(bytes))));

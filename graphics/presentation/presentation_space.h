@@ -95,6 +95,11 @@ void pm_image_desc_init(IMGXFER_DESC* desc, const BITMAPINFO2* header, const ZEM
 // The device's own bitmap format in ps: planes times bits per pixel, and each of them when asked.
 LONG pm_device_format(HPS ps, LONG* planes = nullptr, LONG* bits = nullptr);
 
+// Bytes of one stored row of cx pixels of a depth, counted without overflow.
+constexpr int64_t pm_bitmap_row_bytes(uint32_t cx, uint32_t bits) {
+  return static_cast<int64_t>((uint64_t{cx} * bits + 31) / 32 * 4);
+}
+
 // A new bitmap of cx by cy pixels in the device's own format of ps; 0 when the platform refuses.
 HBITMAP pm_bitmap_for_device(HPS ps, LONG cx, LONG cy);
 
