@@ -76,6 +76,28 @@ TEST(Picture, RecordsIntoAWhiteBitmapOfItsRectangleAndThenTheWindowDrawsAgain) {
   EXPECT_FALSE(zemk_pict_is_valid(0));
 }
 
+// Another window drawn in between takes the recording's space; the next drawing gets a new one that
+// still records into the picture, at the same place.
+TEST(Picture, KeepsRecordingWhenAnotherWindowDrawsMeanwhile) {
+  DrawWindow window(60, 40);
+  const ZEM_RECT r{10, 20, 30, 50};
+  ASSERT_TRUE(zemk_dwin_open_pict(window, &r));
+  box(window, {10, 20, 12, 22}, 0xFF0000);
+  test::Reports log;
+  {
+    DrawWindow other(20, 10);
+    box(other, {0, 0, 5, 5}, 0x00FF00);
+  }
+  box(window, {28, 48, 30, 50}, 0x0000FF);  // the picture's bottom right corner
+  const PICTURE picture = zemk_dwin_close_pict(window);
+  EXPECT_TRUE(log.empty()) << testing::PrintToString(log.reports());
+  EXPECT_EQ(picture_pixel(picture, 0, 0), 0xFF0000u);
+  EXPECT_EQ(picture_pixel(picture, 29, 19), 0x0000FFu);
+  EXPECT_EQ(picture_pixel(picture, 27, 17), 0xFFFFFFu);
+  EXPECT_EQ(window.at(49, 29), kBackground);
+  zemk_pict_destroy(picture);
+}
+
 TEST(Picture, IsNotDrawnIntoAWindowThatRecords) {
   DrawWindow window(40, 20);
   const ZEM_RECT r{0, 0, 10, 10};
