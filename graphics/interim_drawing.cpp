@@ -13,22 +13,7 @@ void pm_caret_hide_for_drawing(WINDOW) {}
 #include "zem/dwin.h"
 #include "zem/vobj.h"
 
-// TODO: interim: the five properties, as the window's font store will copy them.
-void dwin_store_font(WINDOW object, const ZEM_FONT* font) {
-  zemv_font_copy(pm_obj_get_font(object), font,
-                 FONT_COPY_FAMILY | FONT_COPY_SIZE | FONT_COPY_STYLE | FONT_COPY_NATIVE | FONT_COPY_DATA);
-}
-
 extern "C" {
-
-// TODO: interim: the object's own font; a copy keeps everything of it.
-ZEM_API ZEM_FONT* zemk_dwin_get_font(WINDOW object, BOOLEAN copy) {
-  ZEM_FONT* own = pm_obj_get_font(object);
-  if (!copy || !own) return own;
-  ZEM_FONT* made = zemv_font_create();
-  if (made) zemv_font_copy(made, own, FONT_COPY_ALL);
-  return made;
-}
 
 // TODO: interim: the size of the client window, or of a pixmap's bitmap.
 ZEM_API ZEM_RECT* zemk_vobj_get_client_rect(WINDOW object, ZEM_RECT* rect) {

@@ -92,6 +92,10 @@ InfoContext g_info;
 
 bool is_memory_target(WINDOW record) { return record->recording || record->kind == WK_PIXMAP; }
 
+// TRUE when the record's space is its paint's; a picture recorded during a paint has a memory space of
+// its own instead.
+bool paint_owns_space(WINDOW record) { return record->in_paint && !is_memory_target(record); }
+
 // Hands back a record's presentation space without reports, for a record that is going away.
 void drop_quietly(WINDOW record) {
   if (!record->draw_ps) return;
@@ -110,7 +114,7 @@ void drop_quietly(WINDOW record) {
 void forget_record(WINDOW record) {
   Slots& s = t_slots;
   if (s.current == record) {
-    if (!record->in_paint) drop_quietly(record);
+    if (!paint_owns_space(record)) drop_quietly(record);
     s.current = nullptr;
   }
   if (s.print_window == record) {
@@ -145,7 +149,8 @@ void acquire_new(WINDOW record, HPS* ps, HDC* dc) {
   if (is_memory_target(record)) {
     if (pm_ps_create_memory(record, ps, dc)) {
       if (record->bitmap && GpiSetBitmap(*ps, record->bitmap) == HBM_ERROR) report_platform(kSetBitmapFailed);
-      if (record->recording && !GpiSetPageViewport(*ps, &record->page_viewport))
+      // A recording gets its viewport once its bitmap exists: opening the picture sets it first.
+      if (record->recording && record->bitmap && !GpiSetPageViewport(*ps, &record->page_viewport))
         report_platform(kViewportFailed);
       pm_ps_select_palette(*ps, record);
     }
@@ -213,7 +218,7 @@ BOOLEAN release_screen() {
 BOOLEAN release_current(WINDOW record) {
   BOOLEAN ok = TRUE;
   if (record->kind & WK_MASK_DRAWABLE) pm_ps_save_pos(record);
-  if (record->in_paint) {
+  if (paint_owns_space(record)) {
     // The space is the paint's: it goes when the paint ends.
     t_slots.current = nullptr;
     return TRUE;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pm/base.h"
+#include "pm/gpi.h"
 #include "zem/base.h"
 #include "zem/font.h"
 #include "zem/palet.h"
@@ -81,3 +82,33 @@ BOOLEAN pm_device_resolution(WINDOW record, int32_t* x, int32_t* y);
 // report, when the platform refuses it.
 BOOLEAN pm_ps_select_font(WINDOW record, HPS ps, ZEM_FONT* font);
 BOOLEAN pm_gpi_select_logfont(WINDOW record, HPS ps, ZEM_FONT* font);
+
+// --- Platform bitmaps as pixel maps of the transfer engine ----------------------------------------------
+
+struct IMGXFER_DESC;
+
+// Describes the bits of a platform bitmap (rows bottom-up, header's cx, cy, cBitCount and cbImage) for
+// the transfer engine: 1 and 8 bits as indexes into table (header's cclrUsed entries), 24 bits as blue,
+// green, red. Other depths leave the kind unset.
+void pm_image_desc_init(IMGXFER_DESC* desc, const BITMAPINFO2* header, const ZEM_COLOR* table, BYTE* bits);
+
+// The device's own bitmap format in ps: planes times bits per pixel, and each of them when asked.
+LONG pm_device_format(HPS ps, LONG* planes = nullptr, LONG* bits = nullptr);
+
+// Bytes of one stored row of cx pixels of a depth, counted without overflow.
+constexpr int64_t pm_bitmap_row_bytes(uint32_t cx, uint32_t bits) {
+  return static_cast<int64_t>((uint64_t{cx} * bits + 31) / 32 * 4);
+}
+
+// A new bitmap of cx by cy pixels in the device's own format of ps; 0 when the platform refuses.
+HBITMAP pm_bitmap_for_device(HPS ps, LONG cx, LONG cy);
+
+// Selects bitmap into the memory space ps of record and paints all cx by cy pixels white in the space's
+// colour mode (so under a palette too). FALSE when it cannot be selected.
+BOOLEAN pm_bitmap_select_white(WINDOW record, HPS ps, HBITMAP bitmap, LONG cx, LONG cy);
+
+// The first count entries of header's colour table from colours, as blue, green and red.
+void pm_bitmap_put_colors(BITMAPINFO2* header, const ZEM_COLOR* colours, int32_t count);
+
+// The row getter of such descriptors: row 0 is the top row.
+uint8_t* pm_bitmap_row(const IMGXFER_DESC* desc, int16_t row);

@@ -637,13 +637,11 @@ BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
   const int y1 = target->origin_y + target->height - rect->yTop;
   const int y2 = target->origin_y + target->height - rect->yBottom;
   if (x1 >= x2 || y1 >= y2) return TRUE;
+  // The space's own clip region narrows what the window shows, when it has one.
   pixman_region32_t own;
   pixman_region32_init(&own);
-  const pixman_region32_t* clip = target->clip;
-  if (gpi_intersect_ps_clip(hps, &own)) {
-    pixman_region32_intersect(&own, &own, const_cast<pixman_region32_t*>(target->clip));
-    clip = &own;
-  }
+  pixman_region32_copy(&own, const_cast<pixman_region32_t*>(target->clip));
+  const pixman_region32_t* clip = gpi_intersect_ps_clip(hps, &own) ? &own : target->clip;
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip), &count);
   const PixelBuffer& buffer = target->buffer;

@@ -80,5 +80,21 @@ TEST_F(GpiWindow, BlitsFromBitmapsShow) {
   EXPECT_EQ(shown(top, 58, 27), 0xFFFFFFu);
 }
 
+// Filling a rectangle keeps to the space's own clip region as the drawing calls do.
+TEST_F(GpiWindow, FilledRectanglesKeepToTheClipRegionOfTheSpace) {
+  const HWND top = make(HWND_DESKTOP, 10, 10, 60, 40);
+  pump();
+  const HPS hps = WinGetPS(top);
+  const RECTL left_half{0, 0, 30, 40};
+  const HRGN rgn = GpiCreateRegion(hps, 1, &left_half);
+  ASSERT_EQ(GpiSetClipRegion(hps, rgn, nullptr), RGN_RECT);
+  const RECTL all{0, 0, 60, 40};
+  EXPECT_TRUE(WinFillRect(hps, &all, 0x00FF00));
+  WinReleasePS(hps);
+  pump();
+  EXPECT_EQ(shown(top, 29, 20), 0x00FF00u);
+  EXPECT_EQ(shown(top, 30, 20), 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace zem_test
