@@ -3,12 +3,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pm/clipboard.h"
 #include "pm/shmem.h"
 #include "pm/win.h"
 #include "tests/support/reports.h"
 #include "zem/cb.h"
+#include "zem/pict.h"
 
 namespace {
 
@@ -93,6 +95,35 @@ TEST_F(Clipboard, CloseWithoutOpenAndOpenTwice) {
   EXPECT_FALSE(zemk_cb_open(FALSE));
   EXPECT_EQ(reports.ids(), std::vector<uint32_t>{0x347853});
   EXPECT_TRUE(zemk_cb_close());
+}
+
+TEST_F(Clipboard, PictureComesBackAsABlockThatTheNextCallFrees) {
+  // A 2 × 1 picture of 24 bits: one red pixel, one blue.
+  std::vector<uint8_t> bytes(PICT_BLOCK_TABLE_OFFSET + PICT_BLOCK_ROW_SIZE(2, 24));
+  auto* header = reinterpret_cast<PICT_BLOCK*>(bytes.data());
+  header->cbFix = 16;
+  header->cx = 2;
+  header->cy = 1;
+  header->cPlanes = 1;
+  header->cBitCount = 24;
+  const uint8_t row[6] = {0, 0, 255, 255, 0, 0};  // blue, green, red
+  std::memcpy(bytes.data() + PICT_BLOCK_TABLE_OFFSET, row, sizeof row);
+  ZEM_RECT frame{};
+  const PICTURE picture = zemk_pict_create(header, static_cast<uint32_t>(bytes.size()), &frame);
+  ASSERT_NE(picture, 0u);
+  ASSERT_TRUE(zemk_cb_open(TRUE));
+  ASSERT_TRUE(zemk_cb_put_data(CLIP_FMT_PICTURE, nullptr, 0, picture));  // the clipboard's now
+  EXPECT_TRUE(zemk_cb_has_format(CLIP_FMT_PICTURE, nullptr));
+  uint32_t size = 0;
+  const auto* block = static_cast<const PICT_BLOCK*>(zemk_cb_get_data(CLIP_FMT_PICTURE, nullptr, &size));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->cx, 2u);
+  EXPECT_EQ(block->cy, 1u);
+  EXPECT_GE(size, PICT_BLOCK_TABLE_OFFSET + PICT_BLOCK_ROW_SIZE(2, block->cBitCount));
+  // A second get frees the first block (ASan would see a leak otherwise) and gives a like one.
+  const auto* again = static_cast<const PICT_BLOCK*>(zemk_cb_get_data(CLIP_FMT_PICTURE, nullptr, &size));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->cx, 2u);
 }
 
 }  // namespace
