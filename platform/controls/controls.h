@@ -24,6 +24,8 @@ MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The anchor block of the thread that owns the window, for its timers and the clipboard.
+HAB anchor_of(HWND hwnd);
 // WM_MATCHMNEMONIC: TRUE when the window's text marks the typed character (mp1) with "~".
 bool mnemonic_matches(HWND hwnd, MPARAM typed);
 

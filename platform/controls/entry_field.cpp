@@ -172,7 +172,7 @@ bool edit_refused(HWND hwnd) {
 bool copy(HWND hwnd, const EntryState& s) {
   const int from = selection_start(s), to = selection_end(s);
   if (from == to || (style_of(hwnd) & ES_UNREADABLE)) return false;
-  const HAB hab = WinInitialize(0);
+  const HAB hab = anchor_of(hwnd);
   if (!WinOpenClipbrd(hab)) return false;
   bool done = false;
   PVOID block = nullptr;
@@ -190,7 +190,7 @@ bool copy(HWND hwnd, const EntryState& s) {
 
 void paste(HWND hwnd, EntryState& s) {
   if (edit_refused(hwnd)) return;
-  const HAB hab = WinInitialize(0);
+  const HAB hab = anchor_of(hwnd);
   if (!WinOpenClipbrd(hab)) return;
   std::string line;
   if (const auto* data = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT))) {
@@ -319,7 +319,9 @@ MRESULT key(HWND hwnd, EntryState& s, MPARAM mp1, MPARAM mp2) {
         break;
     }
   }
-  if ((flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT | KC_VIRTUALKEY)) && c >= 32 && c != 127) {
+  // Cursor and editing keys carry 0xE0 with their virtual key; Space carries its character.
+  const bool cursor_key = (flags & KC_VIRTUALKEY) && c == 0xE0;
+  if ((flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && !cursor_key && c >= 32 && c != 127) {
     type(hwnd, s, static_cast<char>(c));
     return answer(TRUE);
   }

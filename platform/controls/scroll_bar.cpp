@@ -170,7 +170,7 @@ void press(HWND hwnd, ScrollState& s, POINTL p) {
     return;
   }
   if (!notify(hwnd, code_of(part))) return;
-  WinStartTimer(0, hwnd, kRepeatTimer, kRepeatDelay);
+  WinStartTimer(anchor_of(hwnd), hwnd, kRepeatTimer, kRepeatDelay);
 }
 
 void drag(HWND hwnd, ScrollState& s, POINTL p) {
@@ -194,7 +194,7 @@ void release(HWND hwnd, ScrollState& s) {
   if (s.pressed == ScrollPart::kNone) return;
   const ScrollPart was = s.pressed;
   s.pressed = ScrollPart::kNone;
-  WinStopTimer(0, hwnd, kRepeatTimer);
+  WinStopTimer(anchor_of(hwnd), hwnd, kRepeatTimer);
   WinSetCapture(HWND_DESKTOP, 0);
   redraw(hwnd);
   if (was == ScrollPart::kThumb && !notify(hwnd, SB_SLIDERPOSITION, s.track_pos)) return;
@@ -252,6 +252,11 @@ void set_position(HWND hwnd, ScrollState& s, LONG pos) {
 
 }  // namespace
 
+HAB anchor_of(HWND hwnd) {
+  const win::Window* window = win::window_of(hwnd);
+  return window ? win::hab_of(window->tid) : 0;
+}
+
 MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   ScrollState* s = state_of(hwnd);
   if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -277,7 +282,7 @@ MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return answer(TRUE);
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) != kRepeatTimer) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-      WinStartTimer(0, hwnd, kRepeatTimer, kRepeatRate);
+      WinStartTimer(anchor_of(hwnd), hwnd, kRepeatTimer, kRepeatRate);
       repeat(hwnd, *s);
       return nullptr;
     case WM_CHAR:
@@ -308,7 +313,7 @@ MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_QUERYDLGCODE:
       return answer(DLGC_SCROLLBAR);
     case WM_DESTROY:
-      WinStopTimer(0, hwnd, kRepeatTimer);
+      WinStopTimer(anchor_of(hwnd), hwnd, kRepeatTimer);
       return nullptr;
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

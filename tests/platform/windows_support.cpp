@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/memory/memory_display.h"
+
 namespace zem_test {
 
 std::function<bool(HWND, ULONG, MPARAM, MPARAM, MRESULT*)> WindowTest::custom;
@@ -74,6 +76,22 @@ std::vector<Seen> WindowTest::seen_of(ULONG msg) {
   std::copy_if(seen.begin(), seen.end(), std::back_inserter(found),
                [msg](const Seen& s) { return s.msg == msg; });
   return found;
+}
+
+void WindowTest::drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2) {
+  POINTL points[2] = {{x1, y1}, {x2, y2}};
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, points, 2);
+  pm::MemoryDisplay* memory = pm::memory_display();
+  const LONG top = memory->screen_size().height - 1;
+  memory->move_pointer(points[0].x, top - points[0].y);
+  memory->press_button(1);
+  pump();
+  memory->move_pointer((points[0].x + points[1].x) / 2, top - (points[0].y + points[1].y) / 2);
+  pump();
+  memory->move_pointer(points[1].x, top - points[1].y);
+  pump();
+  memory->release_button(1);
+  pump();
 }
 
 }  // namespace zem_test

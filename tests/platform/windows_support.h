@@ -35,6 +35,9 @@ class WindowTest : public testing::Test {
   // The messages seen (numbers only, of hwnd or of every window when 0), and forgets them.
   std::vector<ULONG> taken(HWND hwnd = 0);
   std::vector<Seen> seen_of(ULONG msg);
+  // A drag with button 1 at a person's pace, in hwnd's coordinates: each step is taken before the
+  // next, so that a window that takes the mouse on the press sees the rest.
+  void drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2);
 
   HAB hab_ = 0;
   HMQ hmq_ = 0;
