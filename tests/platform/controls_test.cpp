@@ -591,7 +591,8 @@ TEST_F(EntryFieldTest, ReadOnlyFieldRefusesEditsButSelectsAndCopies) {
   EXPECT_EQ(text_of(f), "fixed");
   key(VK_END, KC_SHIFT);
   EXPECT_EQ(selection(f), std::make_pair(0, 5));
-  EXPECT_TRUE(std::count(codes(WM_CONTROL).begin(), codes(WM_CONTROL).end(), EN_CHANGE) == 0);
+  const std::vector<USHORT> heard = codes(WM_CONTROL);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), EN_CHANGE), 0);
   ctrl('c');
   ASSERT_TRUE(WinOpenClipbrd(hab_));
   EXPECT_STREQ(reinterpret_cast<const char*>(WinQueryClipbrdData(hab_, CF_TEXT)), "fixed");
@@ -607,7 +608,8 @@ TEST_F(EntryFieldTest, LongTextScrollsToKeepTheCursorInSight) {
   type("the quick brown fox jumps over the lazy dog");
   const LONG first = query(f, EM_QUERYFIRSTCHAR);
   EXPECT_GT(first, 20);
-  EXPECT_NE(std::count(codes(WM_CONTROL).begin(), codes(WM_CONTROL).end(), EN_SCROLL), 0);
+  const std::vector<USHORT> heard = codes(WM_CONTROL);
+  EXPECT_NE(std::count(heard.begin(), heard.end(), EN_SCROLL), 0);
   // The end of the text shows at the right: its last letter ("g") is dark near the right border.
   bool dark = false;
   for (LONG x = 60; x < 76 && !dark; ++x) {
