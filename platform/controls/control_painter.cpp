@@ -102,7 +102,7 @@ void scroll_arrow(HPS hps, const RECTL& rect, bool vertical, bool toward_high, L
     // Row i from the apex is 2 i + 1 wide.
     if (vertical) {
       // The low end is the top: its arrow points up.
-      const LONG y = toward_high ? cy - depth / 2 + (depth - 1 - i) : cy - depth / 2 + i;
+      const LONG y = toward_high ? cy - depth / 2 + i : cy - depth / 2 + (depth - 1 - i);
       fill(hps, {cx - i, y, cx + i + 1, y + 1}, rgb);
     } else {
       const LONG x = toward_high ? cx - depth / 2 + (depth - 1 - i) : cx - depth / 2 + i;
@@ -184,7 +184,7 @@ void paint_check_button(HPS hps, const ButtonLook& look, bool round) {
   draw_runs(hps, x, baseline, look.text, true, text_colour(look.disabled));
   if (look.focused) {
     const LONG width = shown_width(hps, look.text, true);
-    const RECTL ring = {x - 2, baseline - metrics.descender - 1, x + width + 2,
+    const RECTL ring = {x - 3, baseline - metrics.descender - 1, x + width + 3,
                         baseline + metrics.ascender + 1};
     outline(hps,
             {std::max(ring.xLeft, r.xLeft), std::max(ring.yBottom, r.yBottom),
@@ -292,9 +292,10 @@ void paint_group_box(HPS hps, const TextLook& look) {
   const LONG height = line_height(metrics);
   const LONG middle = r.yTop - height / 2 - 1;
   const LONG line = look.disabled ? theme::kDisabledLine : theme::kGroupLine;
-  // The frame: its top line runs through the middle of the title.
+  // The frame: its top line runs through the middle of the title. The controls inside are its
+  // siblings above it, so filling what it holds covers none of them.
+  fill(hps, r, look.background);
   outline(hps, {r.xLeft, r.yBottom, r.xRight, middle + 1}, line);
-  fill(hps, {r.xLeft, middle + 1, r.xRight, r.yTop}, look.background);
   if (look.text.empty()) return;
   const bool mnemonics = look.flags & DT_MNEMONIC;
   const LONG pad = theme::popup_padding();

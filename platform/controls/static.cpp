@@ -1,6 +1,5 @@
 // Statics (WC_STATIC): text with its alignment and word break, the group box, icons, and filled or
 // framed rectangles. They take no input; a text's mnemonic is for the dialog to act on.
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/controls/control_painter.h"
@@ -105,13 +104,13 @@ void paint(HWND hwnd) {
       fill(hps, look.rect, look.background);
       break;
     case SS_FGNDFRAME:
-      outline(hps, look.rect, look.foreground);
-      break;
     case SS_HALFTONEFRAME:
-      outline(hps, look.rect, halftone(look.foreground, look.background));
-      break;
     case SS_BKGNDFRAME:
-      outline(hps, look.rect, look.background);
+      fill(hps, look.rect, look.background);
+      outline(hps, look.rect,
+              (style & SS_KIND_MASK) == SS_FGNDFRAME    ? look.foreground
+              : (style & SS_KIND_MASK) == SS_BKGNDFRAME ? look.background
+                                                        : halftone(look.foreground, look.background));
       break;
     default:
       fill(hps, look.rect, look.background);

@@ -473,9 +473,7 @@ TEST_F(StaticTest, GroupBoxRectanglesAndFramesDrawInTheirColours) {
                                        HWND_TOP, 1, nullptr, const_cast<ULONG*>(colours));
     pump();
     EXPECT_EQ(pixel(shape, 0, 0), c.edge) << c.kind;
-    if (c.kind != SS_FGNDFRAME && c.kind != SS_BKGNDFRAME) {
-      EXPECT_EQ(pixel(shape, 20, 15), c.inside) << c.kind;
-    }
+    EXPECT_EQ(pixel(shape, 20, 15), c.inside) << c.kind;
     WinDestroyWindow(shape);
   }
 }
@@ -654,3 +652,100 @@ TEST_F(ControlsTest, StaleHandlesAndEmptyParametersGiveTheFailureValue) {
 }
 
 }  // namespace
+
+// ---- How they look ------------------------------------------------------------------------------
+
+// Every control in its states, on a dialog's face and on a window's white, saved for the eye.
+TEST_F(ControlsTest, ScreenshotsOfEveryControlInItsStates) {
+  const auto row = [&](HWND parent, LONG y, ULONG kind, const char* text, LONG cx) {
+    const char* names[] = {"Normal", "Focused", "Pressed", "Disabled", "Checked"};
+    HWND made[5];
+    for (int i = 0; i < 5; ++i) {
+      const std::string label = std::string(text) + " " + names[i];
+      made[i] =
+          WinCreateWindow(parent, WC_BUTTON, label.c_str(), kind | WS_VISIBLE | (i == 3 ? WS_DISABLED : 0),
+                          10 + i * (cx + 8), y, cx, 26, parent, HWND_TOP, 100, nullptr, nullptr);
+    }
+    WinSendMsg(made[2], BM_SETHILITE, MPFROMSHORT(TRUE), nullptr);
+    WinSendMsg(made[4], BM_SETCHECK, MPFROMSHORT(TRUE), nullptr);
+    WinSendMsg(made[3], BM_SETCHECK, MPFROMSHORT(TRUE), nullptr);
+    return made[1];
+  };
+  // On a dialog's face: a frame with the controls as its children.
+  const HWND dialog = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, FCF_TITLEBAR | FCF_DLGBORDER, nullptr,
+                                         "Controls", 0, 0, 0, nullptr);
+  WinSetWindowPos(dialog, 0, 20, 200, 720, 550, SWP_MOVE | SWP_SIZE);
+  const HWND owner = dialog;
+  const HWND focus_push = row(owner, 480, BS_PUSHBUTTON, "~Push", 120);
+  WinCreateWindow(owner, WC_BUTTON, "~Default", BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE, 10, 445, 120, 26,
+                  owner, HWND_TOP, 101, nullptr, nullptr);
+  const HWND focus_check = row(owner, 410, BS_AUTOCHECKBOX, "~Check", 130);
+  const HWND focus_radio = row(owner, 375, BS_AUTORADIOBUTTON, "~Radio", 130);
+  WinCreateWindow(owner, WC_STATIC, "~Group of things", SS_GROUPBOX | DT_MNEMONIC | WS_VISIBLE, 10, 200, 330,
+                  160, owner, HWND_BOTTOM, 102, nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC,
+                  "Static text breaks between words and lines up on the left, in the centre or on the right.",
+                  SS_TEXT | DT_WORDBREAK | WS_VISIBLE, 20, 280, 150, 60, owner, HWND_TOP, 103, nullptr,
+                  nullptr);
+  WinCreateWindow(owner, WC_STATIC, "Centred and\nin the middle",
+                  SS_TEXT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | WS_VISIBLE, 180, 280, 150, 60, owner,
+                  HWND_TOP, 104, nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC, "~Label on the right:", SS_TEXT | DT_RIGHT | DT_MNEMONIC | WS_VISIBLE, 20,
+                  245, 150, 20, owner, HWND_TOP, 105, nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC, "Disabled text", SS_TEXT | WS_DISABLED | WS_VISIBLE, 180, 245, 150, 20,
+                  owner, HWND_TOP, 106, nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC, "#1", SS_SYSICON | WS_VISIBLE, 20, 205, 40, 36, owner, HWND_TOP, 107,
+                  nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC, "", SS_FGNDFRAME | WS_VISIBLE, 70, 210, 40, 26, owner, HWND_TOP, 108,
+                  nullptr, nullptr);
+  WinCreateWindow(owner, WC_STATIC, "", SS_HALFTONERECT | WS_VISIBLE, 120, 210, 40, 26, owner, HWND_TOP, 109,
+                  nullptr, nullptr);
+  HWND fields[4];
+  const char* texts[] = {"Plain entry field", "Focused with a selection", "Read-only text", "Disabled"};
+  const ULONG styles[] = {0, 0, ES_READONLY, WS_DISABLED};
+  for (int i = 0; i < 4; ++i) {
+    fields[i] =
+        WinCreateWindow(owner, WC_ENTRYFIELD, texts[i], ES_MARGIN | ES_AUTOSCROLL | WS_VISIBLE | styles[i],
+                        360, 320 - i * 34, 200, 26, owner, HWND_TOP, 110, nullptr, nullptr);
+  }
+  const HWND secret =
+      WinCreateWindow(owner, WC_ENTRYFIELD, "secret", ES_MARGIN | ES_UNREADABLE | ES_RIGHT | WS_VISIBLE, 360,
+                      184, 200, 26, owner, HWND_TOP, 111, nullptr, nullptr);
+  HWND bars[4];
+  for (int i = 0; i < 4; ++i) {
+    const bool vertical = i < 2;
+    bars[i] =
+        WinCreateWindow(owner, WC_SCROLLBAR, "", (vertical ? SBS_VERT : SBS_HORZ) | WS_VISIBLE,
+                        vertical ? 590 + i * 30 : 360, vertical ? 180 : 140 - (i - 2) * 30,
+                        vertical ? 16 : 200, vertical ? 170 : 16, owner, HWND_TOP, 112, nullptr, nullptr);
+    WinSendMsg(bars[i], SBM_SETSCROLLBAR, MPFROMSHORT(30 * i), MPFROM2SHORT(0, 100));
+    WinSendMsg(bars[i], SBM_SETTHUMBSIZE, MPFROM2SHORT(25, 125), nullptr);
+  }
+  WinSendMsg(bars[3], SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 0));
+  pump();
+  // The second vertical bar shows its slider held; the first field has the focus and a selection.
+  press(bars[1], 8, 107);  // the middle of its slider
+  WinSetFocus(HWND_DESKTOP, fields[1]);
+  WinSendMsg(fields[1], EM_SETSEL, MPFROM2SHORT(12, 16), nullptr);
+  WinSetFocus(HWND_DESKTOP, focus_push);
+  pump();
+  EXPECT_TRUE(pm_test_save_png(dialog, (testing::TempDir() + "controls_face.png").c_str()));
+  WinSetFocus(HWND_DESKTOP, focus_check);
+  pump();
+  EXPECT_TRUE(pm_test_save_png(dialog, (testing::TempDir() + "controls_check.png").c_str()));
+  WinSetFocus(HWND_DESKTOP, focus_radio);
+  pump();
+  EXPECT_TRUE(pm_test_save_png(dialog, (testing::TempDir() + "controls_radio.png").c_str()));
+  WinSetFocus(HWND_DESKTOP, fields[1]);
+  pump();
+  EXPECT_TRUE(pm_test_save_png(dialog, (testing::TempDir() + "controls_field.png").c_str()));
+  EXPECT_EQ(pixel(secret, 100, 0), static_cast<ULONG>(theme::kControlLine));
+  EXPECT_EQ(pixel(bars[1], 8, 107), static_cast<ULONG>(theme::kThumbPressed));
+  release();
+  EXPECT_EQ(pixel(bars[1], 8, 107), static_cast<ULONG>(theme::kThumb));
+  WinSetFocus(HWND_DESKTOP, focus_push);
+  pump();
+  EXPECT_EQ(pixel(focus_push, 60, 3), static_cast<ULONG>(theme::kAccent)) << "the focus ring";
+  EXPECT_EQ(pixel(focus_check, 1, 3), static_cast<ULONG>(theme::kFace)) << "the face of the dialog behind";
+  WinDestroyWindow(dialog);
+}
