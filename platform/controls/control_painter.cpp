@@ -119,7 +119,10 @@ LONG background_of(HWND control) {
   ULONG rgb = 0;
   if (WinQueryPresParam(control, PP_BACKGROUNDCOLOR, 0, nullptr, sizeof rgb, &rgb, 0) == sizeof rgb)
     return static_cast<LONG>(rgb & 0xFFFFFF);
-  if (frame_of(control)) return theme::kFace;
+  // Controls of a dialog stand on the frame's face.
+  char parent_class[8] = {};
+  WinQueryClassName(WinQueryWindow(control, QW_PARENT), sizeof parent_class, parent_class);
+  if (std::string_view(parent_class) == "#1") return theme::kFace;
   return WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "pm/clipboard.h"
 #include "pm/controls.h"
 #include "pm/frame.h"
+#include "pm/resources.h"
 #include "pm/shmem.h"
 #include "pm/testing.h"
 
@@ -478,6 +479,30 @@ TEST_F(StaticTest, GroupBoxRectanglesAndFramesDrawInTheirColours) {
   }
 }
 
+TEST_F(StaticTest, IconShowsThePointerResourceItsTextNames) {
+  const std::vector<uint8_t> bytes = zem_test::pointer_resource();
+  const PM_RESOURCE table[] = {{RT_POINTER, 40, bytes.data(), static_cast<ULONG>(bytes.size())}};
+  ASSERT_TRUE(pm_resources_install(table, 1));
+  const HWND icon = control(WC_STATIC, "#40", SS_ICON, 10, 10, 40, 40);
+  // The 2 by 2 image in the middle: three red pixels, one that lets the background through.
+  int red = 0, background = 0;
+  for (LONG y = 19; y <= 20; ++y) {
+    for (LONG x = 19; x <= 20; ++x) {
+      red += pixel(icon, x, y) == 0xFF0000u;
+      background += pixel(icon, x, y) == 0xFFFFFFu;
+    }
+  }
+  EXPECT_EQ(red, 3);
+  EXPECT_EQ(background, 1);
+  // Another text names another pointer; one that names none shows none.
+  WinSetWindowText(icon, "#41");
+  pump();
+  EXPECT_EQ(pixel(icon, 19, 19), 0xFFFFFFu);
+  EXPECT_EQ(pixel(icon, 20, 20), 0xFFFFFFu);
+  WinDestroyWindow(icon);
+  pm_resources_remove(table);
+}
+
 // ---- Entry fields -------------------------------------------------------------------------------
 
 class EntryFieldTest : public ControlsTest {
@@ -530,6 +555,36 @@ TEST_F(EntryFieldTest, ShiftWithTheCursorKeysSelectsAndTypingReplacesTheSelectio
   key(VK_INSERT);
   type("XY");
   EXPECT_EQ(text_of(f), "XYc");
+}
+
+TEST_F(EntryFieldTest, CursorStandsAfterTheTypedTextAndFollowsTheKeys) {
+  const HWND f = field();
+  // The cursor is the one column of the text's room that is dark from top to bottom.
+  const auto cursor_column = [&] {
+    std::vector<LONG> found;
+    for (LONG x = 3; x < 197; ++x) {
+      bool dark = true;
+      for (LONG y = 8; y < 18 && dark; ++y) dark = (pixel(f, x, y) & 0xFF) < 0x40;
+      if (dark) found.push_back(x);
+    }
+    return found;
+  };
+  // Blanks at the start, where the cursor inverts nothing but the background.
+  type("  ace");
+  const std::vector<LONG> after = cursor_column();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_GT(after[0], 20);
+  key(VK_HOME);
+  EXPECT_EQ(cursor_column(), (std::vector<LONG>{5}));
+  key(VK_RIGHT);
+  const std::vector<LONG> one = cursor_column();
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_GT(one[0], 5);
+  EXPECT_LT(one[0], after[0]);
+  // Without the focus there is no cursor.
+  WinSetFocus(HWND_DESKTOP, owner_);
+  pump();
+  EXPECT_TRUE(cursor_column().empty());
 }
 
 TEST_F(EntryFieldTest, MouseSelectsByDraggingAndADoubleClickSelectsAWord) {
