@@ -28,7 +28,6 @@ void operator delete(void* block, size_t) noexcept { std::free(block); }
 namespace {
 
 using bench::measure;
-using bench::Random;
 
 constexpr LONG kButtonWidth = 40, kButtonHeight = 24, kColumns = 25;
 
@@ -81,18 +80,9 @@ int main() {
   if (!WinCreateMsgQueue(hab, 0) || !WinRegisterClass(hab, "Bench", plain, 0, 0)) return 1;
 
   std::vector<uint32_t> pixels(800 * 600);
-  struct Rectangle {
-    int x, y;
-    uint32_t colour;
-  };
-  std::vector<Rectangle> rects;
-  Random r;
-  for (int i = 0; i < 20000; ++i) {
-    const int x = r(700), y = r(500);
-    rects.push_back({x, y, r.colour()});
-  }
+  const std::vector<bench::Rectangle> rects = bench::fill_rectangles();
   const double reference = measure([&] {
-    for (const Rectangle& q : rects) pixman_fill(pixels.data(), 800, 32, q.x, q.y, 100, 100, q.colour);
+    for (const bench::Rectangle& q : rects) pixman_fill(pixels.data(), 800, 32, q.x, q.y, 100, 100, q.colour);
   });
   std::printf("workload\tseconds\treference\tratio\n");
   for (const int count : {500, 1000}) {

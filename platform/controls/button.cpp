@@ -70,15 +70,12 @@ void click(HWND hwnd, bool by_mouse) {
   }
 }
 
-void paint(HWND hwnd) {
-  RECTL update;
-  const HPS hps = WinBeginPaint(hwnd, 0, &update);
-  if (!hps) return;
+void paint_button(HWND hwnd) {
+  const ControlPaint paint(hwnd);
+  if (!paint) return;
   ButtonLook look;
-  WinQueryWindowRect(hwnd, &look.rect);
-  char text[256];
-  const LONG length = WinQueryWindowText(hwnd, sizeof text, text);
-  look.text = std::string_view(text, static_cast<size_t>(length));
+  look.rect = paint.rect();
+  look.text = paint.text();
   const ULONG style = style_of(hwnd), flags = flags_of(hwnd);
   look.background = background_of(hwnd);
   look.pressed = flags & kHilite;
@@ -89,11 +86,10 @@ void paint(HWND hwnd) {
   look.border = !(style & BS_NOBORDER);
   const ULONG kind = style & BS_KIND_MASK;
   if (is_check_kind(kind) || is_radio_kind(kind)) {
-    paint_check_button(hps, look, is_radio_kind(kind));
+    paint_check_button(paint.hps(), look, is_radio_kind(kind));
   } else {
-    paint_push_button(hps, look);
+    paint_push_button(paint.hps(), look);
   }
-  WinEndPaint(hps);
 }
 
 bool inside(HWND hwnd, MPARAM point) {
@@ -152,7 +148,7 @@ bool mnemonic_matches(HWND hwnd, MPARAM typed) {
 MRESULT button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
-      paint(hwnd);
+      paint_button(hwnd);
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       MRESULT done = WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -115,6 +115,19 @@ LONG text_colour(bool disabled) { return disabled ? theme::kDisabledText : theme
 
 }  // namespace
 
+ControlPaint::ControlPaint(HWND hwnd) : hps_(0) {
+  RECTL update;
+  text_[0] = 0;
+  hps_ = WinBeginPaint(hwnd, 0, &update);
+  if (!hps_) return;
+  WinQueryWindowRect(hwnd, &rect_);
+  length_ = static_cast<size_t>(WinQueryWindowText(hwnd, sizeof text_, text_));
+}
+
+ControlPaint::~ControlPaint() {
+  if (hps_) WinEndPaint(hps_);
+}
+
 LONG background_of(HWND control) {
   ULONG rgb = 0;
   if (WinQueryPresParam(control, PP_BACKGROUNDCOLOR, 0, nullptr, sizeof rgb, &rgb, 0) == sizeof rgb)

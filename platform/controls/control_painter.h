@@ -10,6 +10,25 @@
 
 namespace pm::controls {
 
+// One paint of a control, from WinBeginPaint to WinEndPaint, with the window's rectangle and text.
+class ControlPaint {
+ public:
+  explicit ControlPaint(HWND hwnd);
+  ~ControlPaint();
+  ControlPaint(const ControlPaint&) = delete;
+  ControlPaint& operator=(const ControlPaint&) = delete;
+  explicit operator bool() const { return hps_ != 0; }
+  HPS hps() const { return hps_; }
+  const RECTL& rect() const { return rect_; }
+  std::string_view text() const { return {text_, length_}; }
+
+ private:
+  HPS hps_;
+  RECTL rect_ = {};
+  char text_[1024];
+  size_t length_ = 0;
+};
+
 // The colour behind a control: PP_BACKGROUNDCOLOR of it or a parent; else the face inside a frame
 // (a dialog) and SYSCLR_WINDOW elsewhere.
 LONG background_of(HWND control);

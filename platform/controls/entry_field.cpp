@@ -328,12 +328,11 @@ MRESULT key(HWND hwnd, EntryState& s, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
 }
 
-void paint(HWND hwnd, EntryState& s) {
-  RECTL update;
-  const HPS hps = WinBeginPaint(hwnd, 0, &update);
-  if (!hps) return;
+void paint_field(HWND hwnd, EntryState& s) {
+  const ControlPaint paint(hwnd);
+  if (!paint) return;
   FieldLook look;
-  WinQueryWindowRect(hwnd, &look.rect);
+  look.rect = paint.rect();
   const ULONG style = style_of(hwnd);
   const std::string& text = text_of(hwnd);
   if (style & ES_UNREADABLE) {
@@ -350,8 +349,7 @@ void paint(HWND hwnd, EntryState& s) {
   look.disabled = style & WS_DISABLED;
   look.read_only = style & ES_READONLY;
   look.text_x = Geometry(hwnd, s).origin();
-  paint_entry_field(hps, look);
-  WinEndPaint(hps);
+  paint_entry_field(paint.hps(), look);
 }
 
 void set_text(HWND hwnd, EntryState& s, const WNDPARAMS& params) {
@@ -477,7 +475,7 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       delete s;
       return nullptr;
     case WM_PAINT:
-      paint(hwnd, *s);
+      paint_field(hwnd, *s);
       return nullptr;
     case WM_SIZE:
       moved(hwnd, *s);

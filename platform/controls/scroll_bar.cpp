@@ -131,10 +131,9 @@ bool notify(HWND hwnd, USHORT code, SHORT pos = 0) {
 
 void redraw(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 
-void paint(HWND hwnd, const ScrollState& s) {
-  RECTL update;
-  const HPS hps = WinBeginPaint(hwnd, 0, &update);
-  if (!hps) return;
+void paint_bar(HWND hwnd, const ScrollState& s) {
+  const ControlPaint paint(hwnd);
+  if (!paint) return;
   const Layout l = layout_of(hwnd, s);
   ScrollLook look;
   look.rect = l.rect;
@@ -145,8 +144,7 @@ void paint(HWND hwnd, const ScrollState& s) {
   look.pressed = s.pressed;
   look.focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
   look.disabled = (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_DISABLED) || !scrollable(s);
-  paint_scroll_bar(hps, look);
-  WinEndPaint(hps);
+  paint_scroll_bar(paint.hps(), look);
 }
 
 // A held arrow or shaft acts again, unless the slider has come under the pointer.
@@ -263,7 +261,7 @@ MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const POINTL point = {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
   switch (msg) {
     case WM_PAINT:
-      paint(hwnd, *s);
+      paint_bar(hwnd, *s);
       return nullptr;
     case WM_SIZE:
     case WM_ENABLE:

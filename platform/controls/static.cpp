@@ -67,15 +67,13 @@ void paint_icon(HPS hps, const RECTL& rect, HPOINTER icon) {
   }
 }
 
-void paint(HWND hwnd) {
-  RECTL update;
-  const HPS hps = WinBeginPaint(hwnd, 0, &update);
-  if (!hps) return;
+void paint_static(HWND hwnd) {
+  const ControlPaint paint(hwnd);
+  if (!paint) return;
+  const HPS hps = paint.hps();
   TextLook look;
-  WinQueryWindowRect(hwnd, &look.rect);
-  char text[1024];
-  const LONG length = WinQueryWindowText(hwnd, sizeof text, text);
-  look.text = std::string_view(text, static_cast<size_t>(length));
+  look.rect = paint.rect();
+  look.text = paint.text();
   const ULONG style = style_of(hwnd);
   look.flags = style & 0xFF00u;
   look.foreground = foreground_of(hwnd);
@@ -116,7 +114,6 @@ void paint(HWND hwnd) {
       fill(hps, look.rect, look.background);
       break;
   }
-  WinEndPaint(hps);
 }
 
 bool matches_mnemonic(HWND hwnd, MPARAM mp1) {
@@ -137,7 +134,7 @@ MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetWindowPtr(hwnd, kStaticIconWord, nullptr);
       return nullptr;
     case WM_PAINT:
-      paint(hwnd);
+      paint_static(hwnd);
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       MRESULT done = WinDefWindowProc(hwnd, msg, mp1, mp2);
