@@ -18,6 +18,10 @@ namespace pm::controls {
 namespace {
 
 constexpr int kDefaultLimit = 32;
+// While the mouse selects with the pointer beyond an end of the text's room, the text scrolls a
+// character every kScrollRate milliseconds.
+constexpr ULONG kScrollTimer = 1;
+constexpr ULONG kScrollRate = 50;
 
 struct EntryState {
   int anchor = 0, caret = 0;  // the selection runs from the anchor to the cursor
@@ -26,6 +30,7 @@ struct EntryState {
   bool changed = false;  // since EM_QUERYCHANGED last asked
   bool insert = true;
   bool selecting = false;  // the mouse is held
+  int drift = 0;           // -1 or 1 while the held pointer is beyond the left or right end
   std::string shown;       // ES_UNREADABLE: the stars painted, kept between paints
 };
 
@@ -73,8 +78,7 @@ class Geometry {
   LONG width(int from, int to) const {
     const std::string& text = text_of(hwnd_);
     if (to <= from) return 0;
-    if (style_of(hwnd_) & ES_UNREADABLE)
-      return field_text_width(space_.hps, std::string(static_cast<size_t>(to - from), '*'));
+    if (style_of(hwnd_) & ES_UNREADABLE) return (to - from) * field_text_width(space_.hps, "*");
     return field_text_width(
         space_.hps, std::string_view(text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
   }
@@ -368,9 +372,17 @@ void focus_changed(HWND hwnd, EntryState& s, bool gained) {
     place_cursor(hwnd, s);
   } else {
     WinDestroyCursor(hwnd);
+    WinStopTimer(anchor_of(hwnd), hwnd, kScrollTimer);
     s.selecting = false;
+    s.drift = 0;
   }
   notify(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+// Which way the text should drift for the pointer at x: -1 left of the room, 1 right of it, else 0.
+int drift_of(HWND hwnd, const EntryState& s, LONG x) {
+  const Geometry g(hwnd, s);
+  return x < g.area().xLeft ? -1 : x >= g.area().xRight ? 1 : 0;
 }
 
 MRESULT mouse(HWND hwnd, EntryState& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -388,11 +400,19 @@ MRESULT mouse(HWND hwnd, EntryState& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return answer(TRUE);
     }
     case WM_MOUSEMOVE:
-      if (s.selecting) select(hwnd, s, s.anchor, Geometry(hwnd, s).position_at(x));
+      if (s.selecting) {
+        const int drift = drift_of(hwnd, s, x);
+        if (drift && !s.drift) WinStartTimer(anchor_of(hwnd), hwnd, kScrollTimer, kScrollRate);
+        if (!drift && s.drift) WinStopTimer(anchor_of(hwnd), hwnd, kScrollTimer);
+        s.drift = drift;
+        select(hwnd, s, s.anchor, Geometry(hwnd, s).position_at(x));
+      }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
       if (s.selecting) {
         s.selecting = false;
+        s.drift = 0;
+        WinStopTimer(anchor_of(hwnd), hwnd, kScrollTimer);
         WinSetCapture(HWND_DESKTOP, 0);
       }
       return answer(TRUE);
@@ -471,6 +491,7 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_DESTROY:
+      WinStopTimer(anchor_of(hwnd), hwnd, kScrollTimer);
       WinSetWindowPtr(hwnd, kEntryStateWord, nullptr);
       delete s;
       return nullptr;
@@ -494,6 +515,10 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_CHAR:
       return key(hwnd, *s, mp1, mp2);
+    case WM_TIMER:
+      if (SHORT1FROMMP(mp1) != kScrollTimer) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      if (s->selecting && s->drift) select(hwnd, *s, s->anchor, s->caret + s->drift);
+      return nullptr;
     case WM_BUTTON1DOWN:
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:

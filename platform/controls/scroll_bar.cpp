@@ -141,7 +141,10 @@ void paint_bar(HWND hwnd, const ScrollState& s) {
   look.less_arrow = l.less;
   look.more_arrow = l.more;
   look.thumb = l.thumb;
-  look.pressed = s.pressed;
+  // A held arrow or shaft shows pressed while the pointer is on it; a dragged slider always.
+  look.pressed = s.pressed == ScrollPart::kThumb || part_at(hwnd, s, s.pointer) == s.pressed
+                     ? s.pressed
+                     : ScrollPart::kNone;
   look.focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
   look.disabled = (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_DISABLED) || !scrollable(s);
   paint_scroll_bar(paint.hps(), look);
@@ -172,10 +175,12 @@ void press(HWND hwnd, ScrollState& s, POINTL p) {
 }
 
 void drag(HWND hwnd, ScrollState& s, POINTL p) {
-  s.pointer = p;
   if (s.pressed != ScrollPart::kThumb) {
+    if ((part_at(hwnd, s, p) == s.pressed) != (part_at(hwnd, s, s.pointer) == s.pressed)) redraw(hwnd);
+    s.pointer = p;
     return;
   }
+  s.pointer = p;
   const Layout l = layout_of(hwnd, s);
   const LONG travel = l.shaft_length - l.thumb_length;
   if (travel <= 0) return;

@@ -139,6 +139,26 @@ class ControlsTest : public WindowTest {
   }
   LONG query(HWND hwnd, ULONG msg) { return LONGFROMMR(WinSendMsg(hwnd, msg, nullptr, nullptr)); }
   static pm::MemoryDisplay* memory() { return pm::memory_display(); }
+  // The first and last columns, and the rows, where the text of a static draws.
+  struct Ink {
+    LONG left = -1, right = -1, bottom = -1, top = -1;
+  };
+  Ink ink_of(HWND hwnd) {
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    Ink ink;
+    for (LONG y = 0; y < r.yTop; ++y) {
+      for (LONG x = 0; x < r.xRight; ++x) {
+        const ULONG rgb = pixel(hwnd, x, y);
+        if ((rgb & 0xFF) > 0x90) continue;  // not dark: background or the edge of a glyph
+        if (ink.left < 0 || x < ink.left) ink.left = x;
+        ink.right = std::max(ink.right, x);
+        if (ink.bottom < 0) ink.bottom = y;
+        ink.top = y;
+      }
+    }
+    return ink;
+  }
 
   HWND owner_ = 0;
 };
@@ -399,29 +419,7 @@ TEST_F(ScrollBarTest, FrameScrollBarsArePaintedAndTheirNoticesReachTheClient) {
 
 // ---- Statics ------------------------------------------------------------------------------------
 
-class StaticTest : public ControlsTest {
- protected:
-  // The first and last columns, and the rows, where the text of a static draws.
-  struct Ink {
-    LONG left = -1, right = -1, bottom = -1, top = -1;
-  };
-  Ink ink_of(HWND hwnd) {
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    Ink ink;
-    for (LONG y = 0; y < r.yTop; ++y) {
-      for (LONG x = 0; x < r.xRight; ++x) {
-        const ULONG rgb = pixel(hwnd, x, y);
-        if ((rgb & 0xFF) > 0x90) continue;  // not dark: background or the edge of a glyph
-        if (ink.left < 0 || x < ink.left) ink.left = x;
-        ink.right = std::max(ink.right, x);
-        if (ink.bottom < 0) ink.bottom = y;
-        ink.top = y;
-      }
-    }
-    return ink;
-  }
-};
+using StaticTest = ControlsTest;
 
 TEST_F(StaticTest, TextIsPlacedByItsAlignmentAndBreaksBetweenWords) {
   const LONG width = 200, height = 60;
@@ -671,6 +669,40 @@ TEST_F(EntryFieldTest, LongTextScrollsToKeepTheCursorInSight) {
   EXPECT_TRUE(dark);
   key(VK_HOME);
   EXPECT_EQ(query(f, EM_QUERYFIRSTCHAR), 0);
+}
+
+TEST_F(EntryFieldTest, ShortTextLinesUpAsItsStyleSays) {
+  struct Case {
+    ULONG style;
+    LONG from, to;  // where its ink may start
+  };
+  for (const Case& c : {Case{ES_LEFT, 3, 8}, Case{ES_CENTER, 85, 95}, Case{ES_RIGHT, 170, 190}}) {
+    const HWND f = control(WC_ENTRYFIELD, "abc", ES_MARGIN | c.style, 20, 100, 200, 26);
+    const LONG left = ink_of(f).left;
+    EXPECT_GE(left, c.from) << c.style;
+    EXPECT_LE(left, c.to) << c.style;
+    WinDestroyWindow(f);
+  }
+}
+
+TEST_F(EntryFieldTest, HoldingThePointerBeyondTheEndKeepsSelectingAndScrolling) {
+  const HWND f = field("", ES_MARGIN | ES_AUTOSCROLL, 80);
+  WinSendMsg(f, EM_SETTEXTLIMIT, MPFROMSHORT(100), nullptr);
+  WinSetWindowText(f, "the quick brown fox jumps over the lazy dog");
+  pm_test_advance_clock(1000);
+  press(f, 6, 13);
+  move_to(f, 120, 13);
+  const int reached = selection(f).second;
+  pm_test_advance_clock(50);
+  pump();
+  pm_test_advance_clock(50);
+  pump();
+  EXPECT_EQ(selection(f).second, reached + 2);
+  EXPECT_GT(query(f, EM_QUERYFIRSTCHAR), 0);
+  release();
+  pm_test_advance_clock(500);
+  pump();
+  EXPECT_EQ(selection(f), std::make_pair(0, reached + 2)) << "letting go ends it";
 }
 
 TEST_F(EntryFieldTest, FocusAndTextChangesNotifyTheOwner) {
