@@ -406,6 +406,7 @@ TEST_F(ScrollBarTest, FrameScrollBarsArePaintedAndTheirNoticesReachTheClient) {
   WinQueryWindowRect(vertical, &bar_rect);
   EXPECT_EQ(pixel(vertical, 7, bar_rect.yTop - 20), static_cast<ULONG>(theme::kThumb));
   EXPECT_EQ(pixel(WinWindowFromID(frame, FID_HORZSCROLL), 100, 7), static_cast<ULONG>(theme::kTrack));
+  EXPECT_TRUE(pm_test_save_png(frame, (testing::TempDir() + "frame_scroll_bars.png").c_str()));
   seen.clear();
   click(vertical, 7, 3);
   std::vector<USHORT> heard;
