@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/controls/control_painter.h"
@@ -59,10 +60,18 @@ void notify(HWND hwnd, USHORT code) {
   }
 }
 
-// Where text is measured and placed: the text's room and the x of any position in it.
+// Where text is measured and placed: the text's room and the x of any position in it. It measures in
+// the presentation space of a paint when it is given one (set up in the theme's font), else in one of
+// its own.
 class Geometry {
  public:
-  Geometry(HWND hwnd, const EntryState& s) : hwnd_(hwnd), s_(s) {
+  Geometry(HWND hwnd, const EntryState& s, HPS painting = 0) : hwnd_(hwnd), s_(s) {
+    if (painting) {
+      hps_ = painting;
+    } else {
+      own_.emplace();
+      hps_ = own_->hps;
+    }
     RECTL rect;
     WinQueryWindowRect(hwnd, &rect);
     area_ = field_text_area(rect, style_of(hwnd) & ES_MARGIN);
@@ -78,9 +87,9 @@ class Geometry {
   LONG width(int from, int to) const {
     const std::string& text = text_of(hwnd_);
     if (to <= from) return 0;
-    if (style_of(hwnd_) & ES_UNREADABLE) return (to - from) * field_text_width(space_.hps, "*");
+    if (style_of(hwnd_) & ES_UNREADABLE) return (to - from) * field_text_width(hps_, "*");
     return field_text_width(
-        space_.hps, std::string_view(text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+        hps_, std::string_view(text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
   }
   LONG x_of(int pos) const { return origin_ + width(s_.first, pos); }
   // The position nearest to x; left of the text a step back, right of the room a step on.
@@ -99,13 +108,14 @@ class Geometry {
     if (x >= area_.xRight && low < length) return low + 1;
     return low;
   }
-  TextMetrics metrics() const { return text_metrics(space_.hps); }
-  LONG baseline() const { return centred_baseline(space_.hps, area_); }
+  TextMetrics metrics() const { return text_metrics(hps_); }
+  LONG baseline() const { return centred_baseline(hps_, area_); }
 
  private:
   HWND hwnd_;
   const EntryState& s_;
-  MeasuringSpace space_;
+  std::optional<MeasuringSpace> own_;
+  HPS hps_ = 0;
   RECTL area_ = {};
   LONG origin_ = 0;
 };
@@ -352,7 +362,8 @@ void paint_field(HWND hwnd, EntryState& s) {
   look.focused = has_focus(hwnd);
   look.disabled = style & WS_DISABLED;
   look.read_only = style & ES_READONLY;
-  look.text_x = Geometry(hwnd, s).origin();
+  use_theme_font(paint.hps());
+  look.text_x = Geometry(hwnd, s, paint.hps()).origin();
   paint_entry_field(paint.hps(), look);
 }
 
