@@ -72,8 +72,8 @@ constexpr ULONG kMenuWords = 16;
 // Window words of a button: QWL_USER, then its check and press state.
 constexpr LONG kButtonStateWord = 8;
 constexpr ULONG kButtonWords = 16;
-// Window words of a static: QWL_USER, then the icon it shows.
-constexpr LONG kStaticIconWord = 8;
+// Window words of a static: QWL_USER, then the icon or bitmap it shows.
+constexpr LONG kStaticImageWord = 8;
 constexpr ULONG kStaticWords = 16;
 // Window words of an entry field: QWL_USER, then its state.
 constexpr LONG kEntryStateWord = 8;

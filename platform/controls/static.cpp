@@ -7,6 +7,7 @@
 #include "platform/controls/drawing.h"
 #include "platform/controls/theme.h"
 #include "platform/windows/window_system.h"
+#include "pm/gpi.h"
 
 namespace pm::controls {
 namespace {
@@ -17,20 +18,55 @@ ULONG style_of(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 ULONG kind_of(HWND hwnd) { return style_of(hwnd) & SS_KIND_MASK; }
 bool shows_icon(ULONG kind) { return kind == SS_ICON || kind == SS_SYSICON; }
 
-HPOINTER icon_of(HWND hwnd) { return reinterpret_cast<HPOINTER>(WinQueryWindowPtr(hwnd, kStaticIconWord)); }
+bool shows_bitmap(ULONG kind) { return kind == SS_BITMAP; }
 
-// An icon's text "#n" names the pointer it shows: an application resource, or a system pointer.
-void load_icon(HWND hwnd) {
-  if (const HPOINTER old = icon_of(hwnd)) WinDestroyPointer(old);
-  WinSetWindowPtr(hwnd, kStaticIconWord, nullptr);
+// The image word holds the icon (HPOINTER) or the bitmap (HBITMAP) that the static shows.
+uintptr_t image_of(HWND hwnd) {
+  return reinterpret_cast<uintptr_t>(WinQueryWindowPtr(hwnd, kStaticImageWord));
+}
+
+void drop_image(HWND hwnd) {
+  if (const uintptr_t image = image_of(hwnd)) {
+    if (shows_bitmap(kind_of(hwnd))) {
+      GpiDeleteBitmap(static_cast<HBITMAP>(image));
+    } else {
+      WinDestroyPointer(static_cast<HPOINTER>(image));
+    }
+  }
+  WinSetWindowPtr(hwnd, kStaticImageWord, nullptr);
+}
+
+// An icon's or bitmap's text "#n" names what it shows: an application resource, or for SS_SYSICON
+// a system pointer.
+void load_image(HWND hwnd) {
+  drop_image(hwnd);
+  const ULONG kind = kind_of(hwnd);
+  if (!shows_icon(kind) && !shows_bitmap(kind)) return;
   char text[32] = {};
   WinQueryWindowText(hwnd, sizeof text, text);
   if (text[0] != '#') return;
   const ULONG id = std::strtoul(text + 1, nullptr, 10);
-  const HPOINTER icon = kind_of(hwnd) == SS_SYSICON
-                            ? WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(id), TRUE)
-                            : WinLoadPointer(HWND_DESKTOP, 0, id);
-  WinSetWindowPtr(hwnd, kStaticIconWord, reinterpret_cast<PVOID>(icon));
+  uintptr_t image = 0;
+  if (kind == SS_SYSICON) {
+    image = WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(id), TRUE);
+  } else if (kind == SS_ICON) {
+    image = WinLoadPointer(HWND_DESKTOP, 0, id);
+  } else {
+    const MeasuringSpace space;
+    image = space.hps ? GpiLoadBitmap(space.hps, 0, id, 0, 0) : 0;
+  }
+  WinSetWindowPtr(hwnd, kStaticImageWord, reinterpret_cast<PVOID>(image));
+}
+
+// A bitmap keeps its size and stands at the top left corner.
+void paint_bitmap(HPS hps, const RECTL& rect, HBITMAP bitmap) {
+  BITMAPINFOHEADER2 header = {};
+  header.cbFix = sizeof header;
+  if (!bitmap || !GpiQueryBitmapInfoHeader(bitmap, &header)) return;
+  const LONG cx = static_cast<LONG>(header.cx), cy = static_cast<LONG>(header.cy);
+  const POINTL points[4] = {
+      {rect.xLeft, rect.yTop - cy}, {rect.xLeft + cx - 1, rect.yTop - 1}, {0, 0}, {cx, cy}};
+  GpiWCBitBlt(hps, bitmap, 4, points, ROP_SRCCOPY, BBO_IGNORE);
 }
 
 LONG halftone(LONG a, LONG b) {
@@ -90,7 +126,11 @@ void paint_static(HWND hwnd) {
     case SS_ICON:
     case SS_SYSICON:
       fill(hps, look.rect, look.background);
-      paint_icon(hps, look.rect, icon_of(hwnd));
+      paint_icon(hps, look.rect, static_cast<HPOINTER>(image_of(hwnd)));
+      break;
+    case SS_BITMAP:
+      fill(hps, look.rect, look.background);
+      paint_bitmap(hps, look.rect, static_cast<HBITMAP>(image_of(hwnd)));
       break;
     case SS_FGNDRECT:
       fill(hps, look.rect, look.foreground);
@@ -127,18 +167,17 @@ bool matches_mnemonic(HWND hwnd, MPARAM mp1) {
 MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
-      if (shows_icon(kind_of(hwnd))) load_icon(hwnd);
+      load_image(hwnd);
       return nullptr;
     case WM_DESTROY:
-      if (const HPOINTER icon = icon_of(hwnd)) WinDestroyPointer(icon);
-      WinSetWindowPtr(hwnd, kStaticIconWord, nullptr);
+      drop_image(hwnd);
       return nullptr;
     case WM_PAINT:
       paint_static(hwnd);
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       MRESULT done = WinDefWindowProc(hwnd, msg, mp1, mp2);
-      if (shows_icon(kind_of(hwnd))) load_icon(hwnd);
+      load_image(hwnd);
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return done;
     }

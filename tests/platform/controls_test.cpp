@@ -502,6 +502,21 @@ TEST_F(StaticTest, IconShowsThePointerResourceItsTextNames) {
   pm_resources_remove(table);
 }
 
+TEST_F(StaticTest, BitmapStandsAtTheTopLeftInItsOwnSize) {
+  // The pointer resource's colour image is a bitmap resource of 2 by 2 red pixels.
+  const std::vector<uint8_t> pointer = zem_test::pointer_resource();
+  const std::vector<uint8_t> bytes(pointer.begin() + 8, pointer.begin() + 8 + 64 + 16);
+  const PM_RESOURCE table[] = {{RT_BITMAP, 50, bytes.data(), static_cast<ULONG>(bytes.size())}};
+  ASSERT_TRUE(pm_resources_install(table, 1));
+  const HWND bitmap = control(WC_STATIC, "#50", SS_BITMAP, 10, 10, 30, 20);
+  EXPECT_EQ(pixel(bitmap, 0, 19), 0xFF0000u);
+  EXPECT_EQ(pixel(bitmap, 1, 18), 0xFF0000u);
+  EXPECT_EQ(pixel(bitmap, 2, 19), 0xFFFFFFu);
+  EXPECT_EQ(pixel(bitmap, 0, 17), 0xFFFFFFu);
+  WinDestroyWindow(bitmap);
+  pm_resources_remove(table);
+}
+
 // ---- Entry fields -------------------------------------------------------------------------------
 
 class EntryFieldTest : public ControlsTest {

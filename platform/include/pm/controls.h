@@ -62,7 +62,6 @@ PM_EXTERN_C_BEGIN
 #define BM_SETDEFAULT 0x0126  /* mp1 TRUE gives a push button the default look (BS_DEFAULT) */
 
 #define BN_CLICKED 1 /* check box or radio button clicked; push buttons send WM_COMMAND CMDSRC_PUSHBUTTON */
-#define BN_DBLCLICKED 2
 
 /* The id of the Cancel push button of dialogs, which Esc presses; DID_OK is the OK button. */
 #define DID_OK 1
@@ -93,9 +92,10 @@ PM_EXTERN_C_BEGIN
 #define DT_MNEMONIC 0x2000u  /* "~" marks the mnemonic, which moves the focus to the next control */
 #define DT_WORDBREAK 0x4000u /* lines break between words to the width; a word too long is cut */
 
-/* A static text draws in PP_FOREGROUNDCOLOR on PP_BACKGROUNDCOLOR (inherited from its parents), by
- * default the theme's text on the face of a dialog or on SYSCLR_WINDOW elsewhere. A group box draws
- * its frame and title only: what lies inside it stays its parent's. Statics take no input. */
+/* A static draws in PP_FOREGROUNDCOLOR on PP_BACKGROUNDCOLOR (inherited from its parents), by default
+ * the theme's text on the face of a dialog or on SYSCLR_WINDOW elsewhere. A group box draws its frame
+ * and title on the background; the controls inside it are its siblings above it. An icon stands in the
+ * middle, a bitmap at the top left corner, each in its own size. Statics take no input. */
 
 /* ---- Entry fields ----------------------------------------------------------------------------- */
 
@@ -104,7 +104,6 @@ PM_EXTERN_C_BEGIN
 #define ES_RIGHT 0x0002u
 #define ES_AUTOSCROLL 0x0004u
 #define ES_MARGIN 0x0008u /* a border and some room inside the window around the text */
-#define ES_AUTOTAB 0x0010u
 #define ES_READONLY 0x0040u
 #define ES_UNREADABLE 0x0100u /* shows every character as "*" */
 
