@@ -179,10 +179,10 @@ void paint_check_button(HPS hps, const ButtonLook& look, bool round) {
   const LONG line = look.disabled  ? theme::kDisabledLine
                     : look.checked ? theme::kAccent
                                    : theme::kControlLine;
-  const LONG inside = look.disabled  ? theme::kDisabledFace
-                      : look.pressed ? theme::kButtonPressed
-                      : look.checked ? theme::kAccent
-                                     : theme::kFieldBackground;
+  // A held box darkens, checked or not, so that the press shows either way.
+  const LONG checked_face = look.pressed ? theme::kAccentPressed : theme::kAccent;
+  const LONG clear_face = look.pressed ? theme::kButtonPressed : theme::kFieldBackground;
+  const LONG inside = look.disabled ? theme::kDisabledFace : look.checked ? checked_face : clear_face;
   const LONG mark = look.disabled ? theme::kDisabledText : theme::kAccentText;
   if (round) {
     disc(hps, box.xLeft, box.yBottom, size, 0, line);
