@@ -23,6 +23,23 @@ struct Random {
   }
 };
 
+// A rectangle or oval of the workloads: its corner and its colour.
+struct Rectangle {
+  int x, y;
+  uint32_t colour;
+};
+
+// The fill workload's 20,000 rectangles: at r(700), r(500), each in a new colour.
+inline std::vector<Rectangle> fill_rectangles() {
+  std::vector<Rectangle> rects;
+  Random r;
+  for (int i = 0; i < 20000; ++i) {
+    const int x = r(700), y = r(500);
+    rects.push_back({x, y, r.colour()});
+  }
+  return rects;
+}
+
 // The median of five runs, in seconds.
 inline double measure(const std::function<void()>& run) {
   std::vector<double> times;

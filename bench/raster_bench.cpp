@@ -24,22 +24,15 @@ using namespace pm::raster;
 
 using bench::measure;
 using bench::Random;
+using bench::Rectangle;
 
 }  // namespace
 
 int main() {
   Surface surface;
   if (!surface.allocate(800, 600)) return 1;
-  struct Rectangle {
-    int x, y;
-    uint32_t colour;
-  };
-  std::vector<Rectangle> rects;
+  const std::vector<Rectangle> rects = bench::fill_rectangles();
   Random r;
-  for (int i = 0; i < 20000; ++i) {
-    const int x = r(700), y = r(500);
-    rects.push_back({x, y, r.colour()});
-  }
   const double reference = measure([&] {
     for (const Rectangle& q : rects) {
       pixman_fill(surface.row(0), surface.stride() / 4, 32, q.x, q.y, 100, 100, q.colour);

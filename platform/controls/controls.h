@@ -19,6 +19,15 @@ void register_controls();
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT title_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The anchor block of the thread that owns the window, for its timers and the clipboard.
+HAB anchor_of(HWND hwnd);
+// WM_MATCHMNEMONIC: TRUE when the window's text marks the typed character (mp1) with "~".
+bool mnemonic_matches(HWND hwnd, MPARAM typed);
 
 // The frame that holds a frame control (its parent when that is a frame), else 0.
 HWND frame_of(HWND control);
@@ -60,5 +69,17 @@ constexpr ULONG kFrameWords = 24;
 // Window words of a menu: QWL_USER, then the menu's state.
 constexpr LONG kMenuStateWord = 8;
 constexpr ULONG kMenuWords = 16;
+// Window words of a button: QWL_USER, then its check and press state.
+constexpr LONG kButtonStateWord = 8;
+constexpr ULONG kButtonWords = 16;
+// Window words of a static: QWL_USER, then the icon or bitmap it shows.
+constexpr LONG kStaticImageWord = 8;
+constexpr ULONG kStaticWords = 16;
+// Window words of an entry field: QWL_USER, then its state.
+constexpr LONG kEntryStateWord = 8;
+constexpr ULONG kEntryWords = 16;
+// Window words of a scroll bar: QWL_USER, then its state.
+constexpr LONG kScrollStateWord = 8;
+constexpr ULONG kScrollWords = 48;
 
 }  // namespace pm::controls

@@ -12,19 +12,15 @@ namespace {
 // Presentation spaces draw in RGB once the theme has set them up.
 void use_rgb(HPS hps) { GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr); }
 
-struct MeasuringSpace {
-  MeasuringSpace() : hps(WinGetScreenPS(HWND_DESKTOP)) {
-    if (hps) use_theme_font(hps);
-  }
-  ~MeasuringSpace() {
-    if (hps) WinReleasePS(hps);
-  }
-  MeasuringSpace(const MeasuringSpace&) = delete;
-  MeasuringSpace& operator=(const MeasuringSpace&) = delete;
-  HPS hps;
-};
-
 }  // namespace
+
+MeasuringSpace::MeasuringSpace() : hps(WinGetScreenPS(HWND_DESKTOP)) {
+  if (hps) use_theme_font(hps);
+}
+
+MeasuringSpace::~MeasuringSpace() {
+  if (hps) WinReleasePS(hps);
+}
 
 void use_theme_font(HPS hps) {
   use_rgb(hps);

@@ -19,6 +19,14 @@ struct TextMetrics {
 TextMetrics text_metrics(HPS hps);
 // The width of text as shown: "~" marks are left out.
 LONG text_width(HPS hps, std::string_view text);
+// A presentation space of the screen in the theme's font, for measuring outside a paint.
+struct MeasuringSpace {
+  MeasuringSpace();
+  ~MeasuringSpace();
+  MeasuringSpace(const MeasuringSpace&) = delete;
+  MeasuringSpace& operator=(const MeasuringSpace&) = delete;
+  HPS hps;
+};
 // Measures with a presentation space of its own (for layout outside a paint).
 LONG measure_text(std::string_view text);
 TextMetrics measure_metrics();

@@ -133,6 +133,10 @@ void register_controls() {
     win::register_builtin_class(PM_CLASS_INDEX(WC_FRAME), frame_proc, 0, kFrameWords);
     win::register_builtin_class(PM_CLASS_INDEX(WC_TITLEBAR), title_bar_proc, 0, 0);
     win::register_builtin_class(PM_CLASS_INDEX(WC_MENU), menu_proc, 0, kMenuWords);
+    win::register_builtin_class(PM_CLASS_INDEX(WC_BUTTON), button_proc, CS_SIZEREDRAW, kButtonWords);
+    win::register_builtin_class(PM_CLASS_INDEX(WC_STATIC), static_proc, CS_SIZEREDRAW, kStaticWords);
+    win::register_builtin_class(PM_CLASS_INDEX(WC_ENTRYFIELD), entry_field_proc, CS_SIZEREDRAW, kEntryWords);
+    win::register_builtin_class(PM_CLASS_INDEX(WC_SCROLLBAR), scroll_bar_proc, CS_SIZEREDRAW, kScrollWords);
   });
 }
 

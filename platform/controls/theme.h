@@ -25,6 +25,20 @@ constexpr LONG kActiveBorder = 0x2F5D9B;     // the outer line of an active fram
 constexpr LONG kInactiveBorder = 0xA3AAB3;   // the outer line of an inactive frame
 constexpr LONG kBarLine = 0xD5D9DF;          // the line under the menu bar
 constexpr LONG kWorkspace = 0x8A96A3;        // behind document frames with no client drawing
+// The controls: buttons, scroll bars, entry fields and statics.
+constexpr LONG kButtonFace = 0xFDFDFE;       // a push button at rest
+constexpr LONG kButtonPressed = 0xD3DAE4;    // a push button held down
+constexpr LONG kControlLine = 0x8C949E;      // the outline of buttons, boxes and fields
+constexpr LONG kDisabledLine = 0xC3C8CF;     // ... while disabled
+constexpr LONG kDisabledFace = 0xF0F1F3;     // the inside of a disabled box or field
+constexpr LONG kFieldBackground = 0xFFFFFF;  // entry fields, check boxes, radio buttons
+constexpr LONG kSelectionDim = 0xC8D3E2;     // selected text of a field without the focus
+constexpr LONG kTrack = 0xE6E8EC;            // the shaft of a scroll bar
+constexpr LONG kTrackPressed = 0xCDD2D9;     // the part of the shaft held down
+constexpr LONG kThumb = 0xA9B1BB;            // the slider
+constexpr LONG kThumbPressed = 0x6E7783;     // the slider while dragged, an arrow held down
+constexpr LONG kArrow = 0x4A515A;            // the arrows of a scroll bar
+constexpr LONG kGroupLine = 0xBAC1C9;        // the frame of a group box
 
 // Metrics, from the system values (which follow Xft.dpi).
 inline LONG sys(LONG index) { return WinQuerySysValue(HWND_DESKTOP, index); }
@@ -48,6 +62,15 @@ inline LONG glyph_size() { return (title_height() * 9 + 11) / 22; }
 // A minimised frame: an icon tile with its title below.
 inline LONG icon_tile_width() { return sys(SV_CXICON) * 3; }
 inline LONG icon_tile_height() { return sys(SV_CYICON) + menu_row() + 2 * popup_padding(); }
+// The box of a check box or radio button, and the room between it and its text.
+inline LONG check_box_size() { return (menu_row() * 13 + 10) / 20; }
+inline LONG check_gap() { return (menu_row() * 6 + 10) / 20; }
+// The padding of a field's text inside its border, and the width of the text cursor.
+inline LONG field_padding() { return (menu_row() * 3 + 10) / 20; }
+// How far the focus ring lies inside a push button.
+inline LONG focus_inset() { return (menu_row() * 3 + 10) / 20; }
+// A slider is never shorter than this.
+inline LONG thumb_minimum() { return sys(SV_CXVSCROLL); }
 // How far the corners of a sizing border reach along its edges.
 inline LONG corner_reach() { return title_height(); }
 

@@ -178,6 +178,15 @@ PointerShape pointer_shape(HPOINTER handle) {
   return pointer ? pointer->shape : PointerShape::kArrow;
 }
 
+bool pointer_image(HPOINTER handle, int& width, int& height, const uint32_t*& argb) {
+  const Pointer* pointer = g_pointers.find(handle);
+  if (!pointer) return false;
+  width = pointer->argb.empty() ? 0 : pointer->width;
+  height = pointer->argb.empty() ? 0 : pointer->height;
+  argb = pointer->argb.data();
+  return true;
+}
+
 }  // namespace pm::win
 
 using namespace pm;

@@ -217,6 +217,10 @@ void set_surface_title(Window* window);
 // Clipboard: the host took the selection.
 void clipboard_lost();
 
+// The image of a pointer: its size and rows of ARGB, top to bottom, transparent where alpha is 0. The
+// system pointers are shapes of the display and have an empty image. FALSE for a stale handle.
+bool pointer_image(HPOINTER pointer, int& width, int& height, const uint32_t*& argb);
+
 // Atoms by number.
 std::string atom_name(ATOM atom);
 

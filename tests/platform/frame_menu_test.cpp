@@ -130,22 +130,6 @@ class FrameTest : public WindowTest {
     }
     return ids;
   }
-  // A drag at a person's pace: each step is taken before the next, so that a window that takes the
-  // mouse on the press sees the rest.
-  void drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2) {
-    POINTL points[2] = {{x1, y1}, {x2, y2}};
-    WinMapWindowPoints(hwnd, HWND_DESKTOP, points, 2);
-    pm::MemoryDisplay* memory = pm::memory_display();
-    memory->move_pointer(points[0].x, 1023 - points[0].y);
-    memory->press_button(1);
-    pump();
-    memory->move_pointer((points[0].x + points[1].x) / 2, 1023 - (points[0].y + points[1].y) / 2);
-    pump();
-    memory->move_pointer(points[1].x, 1023 - points[1].y);
-    pump();
-    memory->release_button(1);
-    pump();
-  }
   void alt_letter(char letter) {
     pm::MemoryDisplay* memory = pm::memory_display();
     memory->press_key(XKB_KEY_Alt_L);

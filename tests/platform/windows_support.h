@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ class WindowTest : public testing::Test {
   // The messages seen (numbers only, of hwnd or of every window when 0), and forgets them.
   std::vector<ULONG> taken(HWND hwnd = 0);
   std::vector<Seen> seen_of(ULONG msg);
+  // A drag with button 1 at a person's pace, in hwnd's coordinates: each step is taken before the
+  // next, so that a window that takes the mouse on the press sees the rest.
+  void drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2);
 
   HAB hab_ = 0;
   HMQ hmq_ = 0;
@@ -45,6 +49,10 @@ class WindowTest : public testing::Test {
   // The colour that WM_PAINT fills a window with (by QWP_USER, else white).
   static std::vector<Seen> seen;
 };
+
+// A pointer resource of 2 by 2 pixels: the hot spot, a 24-bit colour image of red pixels and a 1-bit mask
+// that makes one of them transparent; cut bytes shorter.
+std::vector<uint8_t> pointer_resource(size_t cut = 0);
 
 // Milliseconds of the host's monotonic clock, for tests on a real X server.
 inline long now_ms() {

@@ -13,6 +13,26 @@
 
 PM_EXTERN_C_BEGIN
 
+/* ---- Dialog codes and mnemonics ---------------------------------------------------------------- */
+
+/* What a dialog asks of its controls. WM_QUERYDLGCODE answers the DLGC_ kind of the control, with
+ * DLGC_DEFAULT for the push button that shows itself as the default. WM_MATCHMNEMONIC (mp1: the
+ * character typed, low 16 bits) answers TRUE when the control's text marks that character with "~",
+ * letters compared without regard to case. */
+#define WM_QUERYDLGCODE 0x003A
+#define WM_MATCHMNEMONIC 0x003F
+
+#define DLGC_ENTRYFIELD 0x0001u
+#define DLGC_BUTTON 0x0002u
+#define DLGC_RADIOBUTTON 0x0004u
+#define DLGC_STATIC 0x0008u
+#define DLGC_DEFAULT 0x0010u
+#define DLGC_PUSHBUTTON 0x0020u
+#define DLGC_CHECKBOX 0x0040u
+#define DLGC_SCROLLBAR 0x0080u
+#define DLGC_MENU 0x0100u
+#define DLGC_MLE 0x0400u
+
 /* ---- Buttons ---------------------------------------------------------------------------------- */
 
 /* Button styles: the kind in the low three bits. */
@@ -24,11 +44,22 @@ PM_EXTERN_C_BEGIN
 #define BS_USERBUTTON 0x0007u
 #define BS_KIND_MASK 0x0007u
 #define BS_DEFAULT 0x0400u        /* the push button that Enter presses */
+#define BS_NOPOINTERFOCUS 0x0800u /* a click does not take the focus */
+#define BS_NOBORDER 0x1000u       /* a push button drawn without its outline */
 #define BS_NOCURSORSELECT 0x2000u /* the arrow keys move the focus without checking */
 
-#define BM_CLICK 0x0120      /* presses the button as the user would */
-#define BM_QUERYCHECK 0x0124 /* answer 0 unchecked, 1 checked */
-#define BM_SETCHECK 0x0125   /* mp1 0 or 1 (low 16 bits); answer the previous state; no notice */
+/* A push button notifies its owner with WM_COMMAND (mp1: its id; mp2: CMDSRC_PUSHBUTTON, and TRUE in
+ * the high 16 bits when the mouse pressed it); check boxes and radio buttons with WM_CONTROL BN_CLICKED
+ * (mp2: the button). The automatic kinds change their check state first (an automatic radio button
+ * unchecks the other automatic radio buttons of its group, the siblings between two WS_GROUP marks);
+ * the plain kinds change nothing by themselves. Space presses a button that has the focus. A group
+ * runs in z-order from the top, from a sibling with WS_GROUP to the sibling before the next one. */
+#define BM_CLICK 0x0120       /* presses and releases the button as the user would */
+#define BM_QUERYHILITE 0x0122 /* answer TRUE while it is shown pressed */
+#define BM_SETHILITE 0x0123   /* mp1 TRUE shows it pressed; answer the previous state */
+#define BM_QUERYCHECK 0x0124  /* answer 0 unchecked, 1 checked */
+#define BM_SETCHECK 0x0125    /* mp1 0 or 1 (low 16 bits); answer the previous state; no notice */
+#define BM_SETDEFAULT 0x0126  /* mp1 TRUE gives a push button the default look (BS_DEFAULT) */
 
 #define BN_CLICKED 1 /* check box or radio button clicked; push buttons send WM_COMMAND CMDSRC_PUSHBUTTON */
 
@@ -41,14 +72,30 @@ PM_EXTERN_C_BEGIN
 /* Static kinds (the low four bits) and text placement. */
 #define SS_TEXT 0x0001u
 #define SS_GROUPBOX 0x0002u
-#define SS_ICON 0x0003u    /* the text "#n" names pointer resource n of the application */
-#define SS_SYSICON 0x000Bu /* the text "#n" names system pointer n */
+#define SS_ICON 0x0003u          /* the text "#n" names pointer resource n of the application */
+#define SS_BITMAP 0x0004u        /* the text "#n" names bitmap resource n of the application */
+#define SS_FGNDRECT 0x0005u      /* a rectangle filled in the foreground colour */
+#define SS_HALFTONERECT 0x0006u  /* ... in the colour between foreground and background */
+#define SS_BKGNDRECT 0x0007u     /* ... in the background colour */
+#define SS_FGNDFRAME 0x0008u     /* a one-pixel frame in the foreground colour */
+#define SS_HALFTONEFRAME 0x0009u /* ... in the halftone colour */
+#define SS_BKGNDFRAME 0x000Au    /* ... in the background colour */
+#define SS_SYSICON 0x000Bu       /* the text "#n" names system pointer n */
 #define SS_KIND_MASK 0x000Fu
 #define DT_LEFT 0x0000u
+#define DT_TOP 0x0000u
 #define DT_CENTER 0x0100u
 #define DT_RIGHT 0x0200u
-#define DT_MNEMONIC 0x2000u /* "~" marks the mnemonic, which moves the focus to the next control */
-#define DT_WORDBREAK 0x4000u
+#define DT_VCENTER 0x0400u
+#define DT_BOTTOM 0x0800u
+#define DT_HALFTONE 0x1000u  /* the text drawn in the disabled colour */
+#define DT_MNEMONIC 0x2000u  /* "~" marks the mnemonic, which moves the focus to the next control */
+#define DT_WORDBREAK 0x4000u /* lines break between words to the width; a word too long is cut */
+
+/* A static draws in PP_FOREGROUNDCOLOR on PP_BACKGROUNDCOLOR (inherited from its parents), by default
+ * the theme's text on the face of a dialog or on SYSCLR_WINDOW elsewhere. A group box draws its frame
+ * and title on the background; the controls inside it are its siblings above it. An icon stands in the
+ * middle, a bitmap at the top left corner, each in its own size. Statics take no input. */
 
 /* ---- Entry fields ----------------------------------------------------------------------------- */
 
@@ -56,8 +103,14 @@ PM_EXTERN_C_BEGIN
 #define ES_CENTER 0x0001u
 #define ES_RIGHT 0x0002u
 #define ES_AUTOSCROLL 0x0004u
-#define ES_MARGIN 0x0008u
+#define ES_MARGIN 0x0008u /* a border and some room inside the window around the text */
 #define ES_READONLY 0x0040u
+#define ES_UNREADABLE 0x0100u /* shows every character as "*" */
+
+/* An entry field is one line of text: it scrolls horizontally to keep its cursor in sight (ES_AUTOSCROLL),
+ * selects by mouse (a double click: a word) and by Shift with the cursor keys, cuts, copies and pastes
+ * through the clipboard (Ctrl+X, Ctrl+C, Ctrl+V and Shift+Delete, Ctrl+Insert, Shift+Insert), and takes
+ * at most its text limit of characters. Its text is its window text. */
 
 /* Entry-field messages, 0x140 to 0x14C. Positions count characters from 0. */
 #define EM_QUERYCHANGED 0x0140 /* answer TRUE when the text changed since the last query */
@@ -76,7 +129,9 @@ PM_EXTERN_C_BEGIN
 
 #define EN_SETFOCUS 1
 #define EN_KILLFOCUS 2
-#define EN_CHANGE 4 /* sent also when a message changes the text */
+#define EN_CHANGE 4      /* sent also when a message changes the text */
+#define EN_SCROLL 8      /* the first character shown changed */
+#define EN_OVERFLOW 0x20 /* a change was refused: the text would pass its limit */
 
 /* ---- List boxes ------------------------------------------------------------------------------- */
 
@@ -149,6 +204,12 @@ PM_EXTERN_C_BEGIN
 
 #define SBS_HORZ 0x0000u
 #define SBS_VERT 0x0001u
+
+/* A scroll bar tells its owner with WM_VSCROLL (vertical) or WM_HSCROLL (mp1: its id) what the user
+ * asks: the arrows and the shaft repeat while held, dragging the slider gives SB_SLIDERTRACK and, when
+ * let go, SB_SLIDERPOSITION; SB_ENDSCROLL ends each action. The arrow keys, Page Up and Page Down
+ * act on a scroll bar with the focus, and the wheel on the one under the pointer. The slider shows the
+ * proportion of SBM_SETTHUMBSIZE; with an empty range the bar shows no slider. */
 
 /* Codes in the high 16 bits of WM_HSCROLL and WM_VSCROLL's mp2; the low 16 bits carry the slider
  * position for SB_SLIDERTRACK and SB_SLIDERPOSITION. A scroll bar moves its slider only on
