@@ -640,10 +640,9 @@ BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
   pixman_region32_t own;
   pixman_region32_init(&own);
   const pixman_region32_t* clip = target->clip;
-  if (gpi_intersect_ps_clip(hps, &own)) {
-    pixman_region32_intersect(&own, &own, const_cast<pixman_region32_t*>(target->clip));
-    clip = &own;
-  }
+  // The space's own clip region, when it has one, within the target's.
+  pixman_region32_copy(&own, const_cast<pixman_region32_t*>(target->clip));
+  if (gpi_intersect_ps_clip(hps, &own)) clip = &own;
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip), &count);
   const PixelBuffer& buffer = target->buffer;

@@ -9,6 +9,7 @@
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
+#include "tests/graphics/drawing/drawing_support.h"
 #include "tests/support/reports.h"
 #include "tests/window/window_support.h"
 
@@ -22,13 +23,7 @@ struct Target {
       : w(test::make_record(kind, kind == WK_PIXMAP ? W_PIXMAP : W_DOC)) {
     w->clip = ZEM_RECT{0, 0, static_cast<int16_t>(cy), static_cast<int16_t>(cx)};
     if (kind == WK_PIXMAP) {
-      BITMAPINFOHEADER2 header{};
-      header.cbFix = 16;
-      header.cx = static_cast<ULONG>(cx);
-      header.cy = static_cast<ULONG>(cy);
-      header.cPlanes = 1;
-      header.cBitCount = 24;
-      w->bitmap = GpiCreateBitmap(0, &header, 0, nullptr, nullptr);
+      w->bitmap = test::make_bitmap24(cx, cy);
     } else {
       test::make_pm_window(w, cx, cy);
     }
@@ -53,26 +48,10 @@ HPS acquire(WINDOW w) {
 
 // The 0xRRGGBB colour of the pixel at toolkit (h, v) of a pixmap whose space was given back.
 ZEM_COLOR pixel(HBITMAP bitmap, int32_t h, int32_t v) {
-  const DEVOPENSTRUC data{nullptr, "Display"};
-  const HDC dc = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
-  const SIZEL page{0, 0};
-  const HPS ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  EXPECT_NE(GpiSetBitmap(ps, bitmap), HBM_ERROR) << "the bitmap is still selected elsewhere";
   BITMAPINFOHEADER2 header{};
   header.cbFix = 16;
   GpiQueryBitmapInfoHeader(bitmap, &header);
-  const ULONG row = PM_BITMAP_ROW_SIZE(header.cx, 24);
-  std::vector<BYTE> bits(row * header.cy);
-  BITMAPINFO2 info{};
-  info.cbFix = 16;
-  info.cPlanes = 1;
-  info.cBitCount = 24;
-  GpiQueryBitmapBits(ps, 0, static_cast<LONG>(header.cy), bits.data(), &info);
-  GpiSetBitmap(ps, 0);
-  GpiDestroyPS(ps);
-  DevCloseDC(dc);
-  const BYTE* p = bits.data() + row * (header.cy - 1 - static_cast<ULONG>(v)) + 3 * h;
-  return static_cast<ZEM_COLOR>(p[2] << 16 | p[1] << 8 | p[0]);
+  return test::bitmap_pixels(bitmap)[static_cast<size_t>(v) * header.cx + static_cast<size_t>(h)];
 }
 
 void fill(HPS ps, LONG right, LONG top, LONG colour) {

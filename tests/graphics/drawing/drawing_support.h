@@ -1,0 +1,189 @@
+// What the drawing tests share: a drawable record with default tools and its own font, either on a real
+// PM window of the memory display or on a 24-bit bitmap like a pixmap's, and its pixels read back in
+// toolkit coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/fonts/fonts.h"
+#include "graphics/presentation/presentation_space.h"
+#include "pm/dev.h"
+#include "pm/gpi.h"
+#include "pm/testing.h"
+#include "tests/support/reports.h"
+#include "tests/window/window_support.h"
+#include "zem/dwin.h"
+#include "zem/font.h"
+
+namespace zem::test {
+
+constexpr DRAW_CTOOLS kDefaultTools{{1, PAT_SOLID, LINE_SOLID, ZEM_BLACK},
+                                    {PAT_SOLID, ZEM_WHITE},
+                                    MODE_OVERPAINT,
+                                    ZEM_BLACK,
+                                    ZEM_WHITE,
+                                    FALSE};
+
+// Takes the messages of the calling thread until none is waiting, so that windows are painted.
+inline void pump() {
+  const HAB hab = WinInitialize(0);  // the thread's own, as make_pm_window had it
+  QMSG message{};
+  while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
+}
+
+// A 24-bit bitmap of cx by cy pixels, like a pixmap's.
+inline HBITMAP make_bitmap24(LONG cx, LONG cy) {
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = 16;
+  header.cx = static_cast<ULONG>(cx);
+  header.cy = static_cast<ULONG>(cy);
+  header.cPlanes = 1;
+  header.cBitCount = 24;
+  return GpiCreateBitmap(0, &header, 0, nullptr, nullptr);
+}
+
+// Every pixel of a bitmap that is selected in no space, as 0xRRGGBB, row v (from the top) by column h.
+inline std::vector<ZEM_COLOR> bitmap_pixels(HBITMAP bitmap) {
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = 16;
+  GpiQueryBitmapInfoHeader(bitmap, &header);
+  const auto width = static_cast<int32_t>(header.cx), height = static_cast<int32_t>(header.cy);
+  const DEVOPENSTRUC data{nullptr, "Display"};
+  const HDC dc = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
+  const SIZEL page{0, 0};
+  const HPS ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  EXPECT_NE(GpiSetBitmap(ps, bitmap), HBM_ERROR) << "the bitmap is still selected elsewhere";
+  const ULONG row = PM_BITMAP_ROW_SIZE(width, 24);
+  std::vector<BYTE> bits(row * static_cast<ULONG>(height));
+  BITMAPINFO2 info{};
+  info.cbFix = 16;
+  info.cPlanes = 1;
+  info.cBitCount = 24;
+  GpiQueryBitmapBits(ps, 0, height, bits.data(), &info);
+  GpiSetBitmap(ps, 0);
+  GpiDestroyPS(ps);
+  DevCloseDC(dc);
+  std::vector<ZEM_COLOR> out(static_cast<size_t>(width * height));
+  for (int32_t v = 0; v < height; ++v)
+    for (int32_t h = 0; h < width; ++h) {
+      const BYTE* p = bits.data() + row * static_cast<ULONG>(height - 1 - v) + 3 * h;
+      out[static_cast<size_t>(v * width + h)] = static_cast<ZEM_COLOR>(p[2] << 16 | p[1] << 8 | p[0]);
+    }
+  return out;
+}
+
+enum class On { Window, Pixmap };
+
+inline const char* name_of(On on) { return on == On::Window ? "window" : "pixmap"; }
+
+class Canvas {
+ public:
+  Canvas(On on, int32_t width, int32_t height) : width_(width), height_(height) {
+    const WIN_KIND kind = on == On::Window ? WK_DOC : WK_PIXMAP;
+    w_ = static_cast<DrawingRecord*>(make_record(kind, on == On::Window ? W_DOC : W_PIXMAP));
+    w_->ctools = kDefaultTools;
+    w_->clip = ZEM_RECT{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+    w_->font = zemv_font_create();
+    zemv_font_set_win(w_->font, w_);
+    if (on == On::Window) {
+      static_cast<WindowRecord*>(w_)->client_height = height;
+      make_pm_window(w_, width, height);
+      pump();
+    } else {
+      w_->bitmap = make_bitmap24(width, height);
+    }
+    clear(0xFFFFFF);
+    pm_ps_release(w_, TRUE);  // the next call prepares a space afresh, with what the test set
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas() {
+    pm_ps_release(w_, TRUE);
+    const HWND hwnd = w_->client;
+    const HBITMAP bitmap = w_->bitmap;
+    ZEM_FONT* font = w_->font;
+    free_record(w_);
+    zemv_font_destroy(font);
+    if (hwnd) WinDestroyWindow(hwnd);
+    GpiDeleteBitmap(bitmap);
+  }
+  operator WINDOW() const { return w_; }
+  DrawingRecord* record() const { return w_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+
+  void clear(ZEM_COLOR colour) { zemv_dwin_clear(w_, colour); }
+  void tools(const DRAW_CTOOLS& tools) { zemk_dwin_set_draw_ctools(w_, &tools); }
+
+  // Every pixel as 0xRRGGBB, row v by column h.
+  std::vector<ZEM_COLOR> pixels() {
+    std::vector<ZEM_COLOR> out(static_cast<size_t>(width_ * height_));
+    if (w_->client) {
+      pump();
+      for (int32_t v = 0; v < height_; ++v)
+        for (int32_t h = 0; h < width_; ++h) {
+          ULONG rgb = 0;
+          pm_test_read_pixel(w_->client, h, height_ - v - 1, &rgb);
+          out[static_cast<size_t>(v * width_ + h)] = rgb;
+        }
+      return out;
+    }
+    pm_ps_release(w_, TRUE);
+    return bitmap_pixels(w_->bitmap);
+  }
+
+ private:
+  DrawingRecord* w_;
+  int32_t width_;
+  int32_t height_;
+};
+
+// Every test starts with an empty font cache and no font-map table, so that a font maps to the
+// platform's own face without a resource file.
+class DrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font_cache_free();
+    zemk_vobj_set_attr(nullptr, ATTR_FONT_CACHE_SIZE, 10);
+    font_cache_init();
+    font_map_table_install(nullptr);
+    // The face names come from string resources that a test program lacks: their defaults are
+    // reported once and kept.
+    const Reports quiet;
+    Canvas warm(On::Pixmap, 4, 4);
+    zemk_dwin_get_text_width(warm, "x", 1);
+  }
+  void TearDown() override {
+    font_map_table_install(nullptr);
+    font_cache_free();
+  }
+};
+
+// The smallest rectangle around every pixel that is not background; {0, 0, 0, 0} when none is.
+inline ZEM_RECT bounds_of(const std::vector<ZEM_COLOR>& pixels, int32_t width, ZEM_COLOR background) {
+  ZEM_RECT r{32767, 32767, -1, -1};
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i] == background) continue;
+    const auto h = static_cast<int16_t>(static_cast<int32_t>(i) % width);
+    const auto v = static_cast<int16_t>(static_cast<int32_t>(i) / width);
+    r.top = std::min(r.top, v);
+    r.left = std::min(r.left, h);
+    r.bottom = std::max(r.bottom, static_cast<int16_t>(v + 1));
+    r.right = std::max(r.right, static_cast<int16_t>(h + 1));
+  }
+  if (r.bottom < 0) return ZEM_RECT{0, 0, 0, 0};
+  return r;
+}
+
+}  // namespace zem::test
+
+// Found by argument lookup, so beside the type.
+inline bool operator==(const ZEM_RECT& a, const ZEM_RECT& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const ZEM_RECT& r) {
+  return out << "{" << r.top << ", " << r.left << ", " << r.bottom << ", " << r.right << "}";
+}
