@@ -140,6 +140,24 @@ class Canvas {
   int32_t height_;
 };
 
+// A bitmap resource of 8 by 8 pixels, 1 bit deep: rows from the top, '#' for colour 1, else colour 0.
+inline std::vector<uint8_t> bitmap_bytes(const char* const rows[8], ZEM_COLOR zero, ZEM_COLOR one) {
+  std::vector<uint8_t> out;
+  auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le(64, 4), le(8, 4), le(8, 4), le(1, 2), le(1, 2), le(0, 4), le(4 * 8, 4);
+  for (int i = 0; i < 10; ++i) le(0, 4);
+  for (const ZEM_COLOR c : {zero, one}) le(c & 0xFFFFFF, 4);  // blue, green, red, 0
+  for (int y = 7; y >= 0; --y) {
+    uint8_t byte = 0;
+    for (int x = 0; x < 8; ++x) byte = static_cast<uint8_t>(byte << 1 | (rows[y][x] == '#'));
+    out.push_back(byte);
+    le(0, 3);
+  }
+  return out;
+}
+
 // Every test starts with an empty font cache and no font-map table, so that a font maps to the
 // platform's own face without a resource file.
 class DrawingTest : public ::testing::Test {
@@ -153,7 +171,10 @@ class DrawingTest : public ::testing::Test {
     // reported once and kept.
     const Reports quiet;
     Canvas warm(On::Pixmap, 4, 4);
-    zemk_dwin_get_text_width(warm, "x", 1);
+    for (const char* family : {"system", "helvetica", "times", "courier", "fixed"}) {
+      zemv_dwin_set_font_family(warm, family);
+      zemk_dwin_get_text_width(warm, "x", 1);
+    }
   }
   void TearDown() override {
     font_map_table_install(nullptr);

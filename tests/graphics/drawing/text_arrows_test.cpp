@@ -22,24 +22,6 @@ using Scrolling = test::DrawingTest;
 
 constexpr ZEM_COLOR kWhite = 0xFFFFFF;
 
-// A bitmap resource of 8 by 8 pixels, 1 bit deep: rows from the top, '#' for colour 1, else colour 0.
-std::vector<uint8_t> bitmap_bytes(const char* const rows[8], ZEM_COLOR zero, ZEM_COLOR one) {
-  std::vector<uint8_t> out;
-  auto le = [&](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  le(64, 4), le(8, 4), le(8, 4), le(1, 2), le(1, 2), le(0, 4), le(4 * 8, 4);
-  for (int i = 0; i < 10; ++i) le(0, 4);
-  for (const ZEM_COLOR c : {zero, one}) le(c & 0xFFFFFF, 4);  // blue, green, red, 0
-  for (int y = 7; y >= 0; --y) {
-    uint8_t byte = 0;
-    for (int x = 0; x < 8; ++x) byte = static_cast<uint8_t>(byte << 1 | (rows[y][x] == '#'));
-    out.push_back(byte);
-    le(0, 3);
-  }
-  return out;
-}
-
 // Installs one bitmap resource for the length of a test.
 class BitmapResource {
  public:
@@ -178,7 +160,7 @@ TEST_F(Arrows, ArrowheadsPointAwayFromTheLine) {
 }
 
 TEST_F(Icons, ABitmapResourceIsCopiedAtItsNaturalSizeWhateverTheMode) {
-  BitmapResource flag(4711, bitmap_bytes(kFlag, 0xFF0000, 0x0000FF));
+  BitmapResource flag(4711, test::bitmap_bytes(kFlag, 0xFF0000, 0x0000FF));
   Canvas canvas(On::Window, 20, 16);
   DRAW_CTOOLS t = test::kDefaultTools;
   t.mode = MODE_XOR;
@@ -198,7 +180,7 @@ TEST_F(Icons, ABitmapResourceIsCopiedAtItsNaturalSizeWhateverTheMode) {
 }
 
 TEST_F(Brushes, BitmapPatternsComeFromTheApplicationsResourcesAndGoAfterTheShape) {
-  BitmapResource chess(9071, bitmap_bytes(kChess, 0xFFFFFF, 0x000000));
+  BitmapResource chess(9071, test::bitmap_bytes(kChess, 0xFFFFFF, 0x000000));
   Canvas canvas(On::Pixmap, 16, 16);
   DRAW_CTOOLS t = test::kDefaultTools;
   t.pen.pattern = PAT_INVISIBLE;
