@@ -318,8 +318,9 @@ TEST_F(Shapes, ColoursGoInTheSpacesOwnColourMode) {
   test::free_record(print);
 }
 
-// The GUI thread may paint while the print thread draws: polygons and arcs of one thread never take
-// the points or the arc of the other.
+// The GUI thread may paint while the print thread draws: polylines, arcs and pies of one thread never
+// take the points or the arc of the other. (Thin pens and hollow brushes keep the platform's paths,
+// which its sanitised builds cannot follow into cairo, out of it.)
 TEST_F(Shapes, TwoThreadsDrawShapesAtOnce) {
   auto draw = [](WINDOW w, int shift) {
     const ZEM_POINT points[] = {{2, static_cast<int16_t>(2 + shift)},
@@ -327,13 +328,14 @@ TEST_F(Shapes, TwoThreadsDrawShapesAtOnce) {
                                 {30, static_cast<int16_t>(3 + shift)},
                                 {12, static_cast<int16_t>(25 + shift)}};
     const ZEM_RECT box{static_cast<int16_t>(4 + shift), 4, 30, 30};
-    zemk_dwin_draw_polygon(w, points, 4);
+    zemk_dwin_draw_polyline(w, points, 4);
     zemk_dwin_draw_arc(w, &box, 30, 10, 4, 30);
     zemk_dwin_draw_pie(w, &box, 4, 4, 30, 17);
   };
+  const DRAW_CTOOLS tools = tools_with({1, PAT_SOLID, LINE_SOLID, 0x00FF00}, kHollowBrush, MODE_XOR);
   auto reference = [&](int shift) {
     Canvas canvas(On::Pixmap, 40, 40);
-    canvas.tools(tools_with({2, PAT_SOLID, LINE_SOLID, ZEM_BLACK}, {PAT_DIAG1, 0xFF0000}, MODE_XOR));
+    canvas.tools(tools);
     draw(canvas, shift);
     return canvas.pixels();
   };
@@ -341,8 +343,8 @@ TEST_F(Shapes, TwoThreadsDrawShapesAtOnce) {
   ASSERT_NE(expected_a, expected_b);
   auto run = [&](int shift, const std::vector<ZEM_COLOR>& expected, bool* same) {
     Canvas canvas(On::Pixmap, 40, 40);
-    canvas.tools(tools_with({2, PAT_SOLID, LINE_SOLID, ZEM_BLACK}, {PAT_DIAG1, 0xFF0000}, MODE_XOR));
-    for (int i = 0; i < 201; ++i) draw(canvas, shift);
+    canvas.tools(tools);
+    for (int i = 0; i < 401; ++i) draw(canvas, shift);
     *same = canvas.pixels() == expected;
   };
   bool same_a = false, same_b = false;
