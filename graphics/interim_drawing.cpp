@@ -32,19 +32,4 @@ ZEM_API ZEM_RECT* zemk_vobj_get_client_rect(WINDOW object, ZEM_RECT* rect) {
   return rect;
 }
 
-// TODO: interim: only the fill of a solid brush, in the space's colour mode.
-ZEM_API BOOLEAN zemk_dwin_draw_rect(WINDOW object, const ZEM_RECT* rect) {
-  const DRAW_CTOOLS* tools = pm_obj_get_ctools(object);
-  HPS ps = 0;
-  if (!tools || !pm_ps_acquire(object, nullptr, &ps, nullptr) || !ps) return FALSE;
-  const int32_t height = pm_ps_height(object);
-  const POINTL from{rect->left, height - rect->bottom};
-  const POINTL to{rect->right - 1, height - rect->top - 1};
-  const BOOLEAN ok = tools->brush.pattern != PAT_SOLID ||
-                     (GpiSetColor(ps, pm_ps_color(object, tools->brush.color)) && GpiMove(ps, &from) &&
-                      GpiBox(ps, DRO_FILL, &to, 0, 0) != GPI_ERROR);
-  pm_ps_release(object, FALSE);
-  return ok;
-}
-
 }  // extern "C"

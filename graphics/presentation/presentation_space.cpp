@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "core/base/report.h"
+#include "graphics/drawing/primitives.h"
 #include "graphics/fonts/font_kernel.h"
 #include "graphics/palettes/palettes.h"
 #include "graphics/printing/print_windows.h"
@@ -418,10 +419,15 @@ void pm_ps_set_clip(WINDOW record) {
   if (old && !GpiDestroyRegion(record->draw_ps, old)) report_platform(kDestroyRegionFailed);
 }
 
-BOOLEAN pm_ps_uses_palette(WINDOW record) {
-  const ZEM_PALET* palette = record ? zemv_vobj_get_palet(record) : nullptr;
-  return palette && palette->kernel && palette->kernel->handle && !palette->kernel->not_selected;
+ZEM_PALET* pm_ps_palette(WINDOW record) {
+  // A printer's space is always in RGB mode, although a print window has the default palette.
+  if (!record || record->kind == WK_PRINT) return nullptr;
+  ZEM_PALET* palette = zemv_vobj_get_palet(record);
+  return palette && palette->kernel && palette->kernel->handle && !palette->kernel->not_selected ? palette
+                                                                                                 : nullptr;
 }
+
+BOOLEAN pm_ps_uses_palette(WINDOW record) { return pm_ps_palette(record) != nullptr; }
 
 void pm_ps_select_palette(HPS ps, WINDOW record) {
   if (pm_ps_uses_palette(record)) {
@@ -440,13 +446,7 @@ void pm_ps_select_palette(HPS ps, WINDOW record) {
   if (!GpiCreateLogColorTable(ps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr)) report_platform(kColorTableFailed);
 }
 
-LONG pm_ps_color(WINDOW record, ZEM_COLOR color) {
-  const ZEM_COLOR rgb = color & 0xFFFFFF;
-  if (!pm_ps_uses_palette(record)) return static_cast<LONG>(rgb);
-  int32_t distance = 0;
-  const int32_t index = palet_find_nearest(zemv_vobj_get_palet(record), rgb, &distance);
-  return index < 0 ? 0 : index;
-}
+LONG pm_ps_color(WINDOW record, ZEM_COLOR color) { return pm_color_value(pm_ps_palette(record), color); }
 
 void pm_ps_save_pos(WINDOW record) {
   POINTL at{};

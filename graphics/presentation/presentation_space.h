@@ -60,7 +60,9 @@ void pm_ps_set_clip(WINDOW record);
 // Selects the palette that applies to record into ps, or puts ps in RGB mode without one.
 void pm_ps_select_palette(HPS ps, WINDOW record);
 
-// TRUE when drawing into record selects a palette, so that colours are given as its indexes.
+// The palette selected into record's space, so that colours are given as its indexes; NULL when the
+// space takes 0xRRGGBB colours (no selectable palette applies, or record is a print window).
+ZEM_PALET* pm_ps_palette(WINDOW record);
 BOOLEAN pm_ps_uses_palette(WINDOW record);
 
 // The value of colour in the colour mode of record's space: 0xRRGGBB in RGB mode, else the index of

@@ -43,7 +43,7 @@ typedef int32_t PEN_STYLE;
 enum { LINE_SOLID = 0, LINE_DOT = 1, LINE_LONGDASH = 2 };
 
 /* The mix of everything drawn with the tools: how the drawn colour S and the colour already there D
- * combine. Any value is stored; only these draw. */
+ * combine. Any value is stored; one outside these draws as MODE_OVERPAINT. */
 typedef int32_t DRAW_MODE;
 enum {
   MODE_OVERPAINT = 0,   /* S */
@@ -246,7 +246,8 @@ ZEM_API BOOLEAN zemk_dwin_update(WINDOW object);
 
 /* Moves the pixels of rect, cut to the clip, by dx to the right and dy down, and paints the uncovered
  * part before returning (pending painting is done first). A shift larger than the area repaints all of
- * it instead. FALSE when the area is empty; otherwise the result of placing the caret again. */
+ * it instead. FALSE when the area is empty or the object is a pixmap or print window, which have nothing
+ * to scroll; otherwise the result of placing the caret again. */
 ZEM_API BOOLEAN zemk_dwin_scroll_rect(WINDOW object, const ZEM_RECT* rect, int32_t dx, int32_t dy);
 
 ZEM_EXTERN_C_END

@@ -5,6 +5,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -41,6 +42,22 @@ class Region {
   void clear() { pixman_region32_clear(&region_); }
   void add(int x, int y, int width, int height) {
     if (width > 0 && height > 0) pixman_region32_union_rect(&region_, &region_, x, y, width, height);
+  }
+  // Adds a rectangle to damage as the extents of both, so that a run of drawing calls allocates nothing
+  // once its extents are known and presenting costs no more than presenting them once.
+  void add_coarse(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const pixman_box32_t* had = pixman_region32_extents(&region_);
+    pixman_box32_t box{x, y, x + width, y + height};
+    if (pixman_region32_not_empty(&region_)) {
+      box = {std::min(box.x1, had->x1), std::min(box.y1, had->y1), std::max(box.x2, had->x2),
+             std::max(box.y2, had->y2)};
+      if (box.x1 == had->x1 && box.y1 == had->y1 && box.x2 == had->x2 && box.y2 == had->y2 && !region_.data)
+        return;
+    }
+    pixman_region32_fini(&region_);
+    pixman_region32_init_rect(&region_, box.x1, box.y1, static_cast<unsigned>(box.x2 - box.x1),
+                              static_cast<unsigned>(box.y2 - box.y1));
   }
 
  private:

@@ -61,6 +61,26 @@ TEST_F(GpiWindow, DrawsInTheWindowBelowItsSiblingsAndWithinItsClip) {
   EXPECT_EQ(shown(top, 19, 29), 0xFFFFFFu) << "nothing outside the window";
 }
 
+// Filling and inverting a window's rectangle keep to the space's own clip region as drawing does.
+TEST_F(GpiWindow, FilledAndInvertedRectanglesKeepToTheClipRegion) {
+  const HWND top = make(HWND_DESKTOP, 10, 10, 60, 40);
+  pump();
+  const HPS hps = WinGetPS(top);
+  ASSERT_TRUE(GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr));
+  const RECTL middle{10, 10, 50, 30};
+  ASSERT_EQ(GpiSetClipRegion(hps, GpiCreateRegion(hps, 1, &middle), nullptr), RGN_RECT);
+  const RECTL all{0, 0, 60, 40};
+  ASSERT_TRUE(WinFillRect(hps, &all, 0x00FF00));
+  const RECTL left{0, 0, 20, 40};
+  ASSERT_TRUE(WinInvertRect(hps, &left));
+  WinReleasePS(hps);
+  pump();
+  EXPECT_EQ(shown(top, 30, 20), 0x00FF00u);
+  EXPECT_EQ(shown(top, 15, 20), 0xFF00FFu);
+  EXPECT_EQ(shown(top, 5, 20), 0xFFFFFFu) << "outside the clip region";
+  EXPECT_EQ(shown(top, 30, 35), 0xFFFFFFu) << "outside the clip region";
+}
+
 TEST_F(GpiWindow, BlitsFromBitmapsShow) {
   const HWND top = make(HWND_DESKTOP, 10, 10, 100, 80);
   pump();

@@ -19,10 +19,12 @@ using test::DrawWindow;
 
 constexpr ZEM_COLOR kBackground = 0x102030;
 
-// Fills toolkit rectangle r of the object with a solid brush of colour, as any drawing call draws.
+// Fills toolkit rectangle r of the object with colour, its outline included, as any drawing call draws.
 void box(WINDOW object, const ZEM_RECT& r, ZEM_COLOR colour) {
   const CBRUSH brush{PAT_SOLID, colour};
+  const CPEN pen{1, PAT_SOLID, LINE_SOLID, colour};
   zemk_dwin_set_cbrush(object, &brush);
+  zemk_dwin_set_cpen(object, &pen);
   ASSERT_TRUE(zemk_dwin_draw_rect(object, &r));
 }
 

@@ -9,6 +9,7 @@
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
 #include "pm/gpi.h"
+#include "tests/graphics/drawing/drawing_support.h"
 #include "tests/support/reports.h"
 #include "tests/window/window_support.h"
 #include "zem/dwin.h"
@@ -33,13 +34,7 @@ struct Pixmap {
     w->clip = ZEM_RECT{0, 0, 4, 6};
     w->font = zemv_font_create();
     zemv_font_set_win(w->font, w);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = 16;
-    header.cx = 6;
-    header.cy = 4;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
-    w->bitmap = GpiCreateBitmap(0, &header, 0, nullptr, nullptr);
+    w->bitmap = test::make_bitmap24(6, 4);
   }
   Pixmap(const Pixmap&) = delete;
   ~Pixmap() {
@@ -53,23 +48,7 @@ struct Pixmap {
   // The 0xRRGGBB colour of pixel (h, v), after the space was given back.
   ZEM_COLOR pixel(int h, int v) {
     pm_ps_release(w, TRUE);
-    const DEVOPENSTRUC data{nullptr, "Display"};
-    const HDC dc = DevOpenDC(0, OD_MEMORY, "*", 4, &data, 0);
-    const SIZEL page{0, 0};
-    const HPS ps = GpiCreatePS(0, dc, &page, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    GpiSetBitmap(ps, w->bitmap);
-    const ULONG row = PM_BITMAP_ROW_SIZE(6, 24);
-    std::vector<BYTE> bits(row * 4);
-    BITMAPINFO2 info{};
-    info.cbFix = 16;
-    info.cPlanes = 1;
-    info.cBitCount = 24;
-    GpiQueryBitmapBits(ps, 0, 4, bits.data(), &info);
-    GpiSetBitmap(ps, 0);
-    GpiDestroyPS(ps);
-    DevCloseDC(dc);
-    const BYTE* p = bits.data() + row * (3 - v) + 3 * h;
-    return static_cast<ZEM_COLOR>(p[2] << 16 | p[1] << 8 | p[0]);
+    return test::bitmap_pixels(w->bitmap)[static_cast<size_t>(v * 6 + h)];
   }
   operator WINDOW() const { return w; }
 };

@@ -23,13 +23,7 @@ struct Target {
       : w(test::make_record(kind, kind == WK_PIXMAP ? W_PIXMAP : W_DOC)) {
     w->clip = ZEM_RECT{0, 0, static_cast<int16_t>(cy), static_cast<int16_t>(cx)};
     if (kind == WK_PIXMAP) {
-      BITMAPINFOHEADER2 header{};
-      header.cbFix = 16;
-      header.cx = static_cast<ULONG>(cx);
-      header.cy = static_cast<ULONG>(cy);
-      header.cPlanes = 1;
-      header.cBitCount = 24;
-      w->bitmap = GpiCreateBitmap(0, &header, 0, nullptr, nullptr);
+      w->bitmap = test::make_bitmap24(cx, cy);
     } else {
       test::make_pm_window(w, cx, cy);
     }
