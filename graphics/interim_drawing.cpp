@@ -30,23 +30,6 @@ ZEM_API ZEM_FONT* zemk_dwin_get_font(WINDOW object, BOOLEAN copy) {
   return made;
 }
 
-// TODO: interim: the size of the client window, or of a pixmap's bitmap.
-ZEM_API ZEM_RECT* zemk_vobj_get_client_rect(WINDOW object, ZEM_RECT* rect) {
-  *rect = ZEM_RECT{};
-  RECTL pm{};
-  if (object->client && WinQueryWindowRect(object->client, &pm)) {
-    rect->bottom = static_cast<int16_t>(pm.yTop - pm.yBottom);
-    rect->right = static_cast<int16_t>(pm.xRight - pm.xLeft);
-  } else if (object->bitmap) {
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = 16;
-    GpiQueryBitmapInfoHeader(object->bitmap, &header);
-    rect->bottom = static_cast<int16_t>(header.cy);
-    rect->right = static_cast<int16_t>(header.cx);
-  }
-  return rect;
-}
-
 // TODO: interim: only the fill of a solid brush, in the space's colour mode.
 ZEM_API BOOLEAN zemk_dwin_draw_rect(WINDOW object, const ZEM_RECT* rect) {
   const DRAW_CTOOLS* tools = pm_obj_get_ctools(object);

@@ -16,8 +16,10 @@
 
 // Controls of the stand-ins.
 void interim_set_app_callbacks(const APP_CALLBACKS* callbacks);
-void interim_set_focus_vobj(WINDOW object);
 int interim_caret_resyncs();
+WINDOW interim_quiet_ctl();
+int interim_about_boxes();
+int interim_font_dialogs();
 
 namespace zem::test {
 
@@ -61,8 +63,20 @@ inline HWND make_pm_window(WINDOW record, LONG cx = 200, LONG cy = 100) {
   return hwnd;
 }
 
-// Unregisters and frees a record, as the destruction of its object does.
+// Gives the keyboard focus to the record's PM window (one is made when it has none); NULL takes it
+// from every window.
+inline void focus_on(WINDOW record) {
+  if (record && !record->client) make_pm_window(record);
+  WinSetFocus(HWND_DESKTOP, record ? record->client : 0);
+}
+
+// Unregisters and frees a record, as the destruction of its object does; its PM windows go first.
 inline void free_record(WINDOW record) {
+  if (record->kind & WK_MASK_WINDOW) {
+    const HWND frame = static_cast<WindowRecord*>(record)->frame;
+    if (frame && WinIsWindow(0, frame)) WinDestroyWindow(frame);
+  }
+  if (record->client && WinIsWindow(0, record->client)) WinDestroyWindow(record->client);
   pm_obj_unregister(record);
   zemv_mem_free(record);
 }
