@@ -1,6 +1,7 @@
 // Stand-ins for what window creation and translation will provide: the pointer and cursor id of a
 // window record, the switch-list title, and the quiet mark of the library's own control changes.
 #include "window/creation/creation.h"
+#include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
 #include "window/translation/translation.h"
 #include "zem/win.h"
@@ -52,3 +53,14 @@ ZEM_API int16_t zemk_win_get_cursor(WINDOW window) {
 }
 
 }  // extern "C"
+
+// TODO: interim: the walk by owner, else parent, from b up to the desktop.
+BOOLEAN pm_hwnd_is_ancestor(HWND a, HWND b) {
+  const HWND desktop = WinQueryDesktopWindow(0, 0);
+  for (HWND w = b; w && w != desktop && w != HWND_DESKTOP;) {
+    if (w == a) return TRUE;
+    const HWND owner = WinQueryWindow(w, QW_OWNER);
+    w = owner ? owner : WinQueryWindow(w, QW_PARENT);
+  }
+  return FALSE;
+}

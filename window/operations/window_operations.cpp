@@ -17,6 +17,7 @@
 #include "window/creation/creation.h"
 #include "window/keyboard/keyboard.h"
 #include "window/misc/error_hook.h"
+#include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
 #include "window/strings/resource_strings.h"
 #include "window/translation/translation.h"
@@ -42,6 +43,12 @@ constexpr WIN_KIND kMaskSetTitle = 0x037F;
 constexpr WIN_KIND kMaskTranslate = 0x0F7F;
 constexpr int kEditInset = 3;
 
+// The object's PM window: its frame when it has one, else its own window.
+HWND pm_window(WINDOW object) {
+  const HWND frame = pm_obj_get_frame_hwnd(object);
+  return frame ? frame : object->client;
+}
+
 bool is_library_combo(WINDOW object) {
   return (object->kind & WK_CONTROL) && (object->type == WC_LISTBUTTON || object->type == WC_LISTEDIT) &&
          static_cast<ControlRecord*>(object)->origin == 2;
@@ -52,7 +59,7 @@ HWND measured_hwnd(WINDOW object) {
   if (is_library_combo(object)) {
     if (const HWND combo = WinQueryWindow(object->client, QW_TOP)) return combo;
   }
-  return pm_obj_get_frame_hwnd(object);
+  return pm_window(object);
 }
 
 LONG sys_value(LONG index) { return WinQuerySysValue(HWND_DESKTOP, index); }
@@ -173,7 +180,7 @@ bool move_target(WINDOW object, const ZEM_RECT* rect, int32_t height, ZEM_RECT* 
     return true;
   }
   if (rect) {
-    *target = frame_rect_for_client(*rect, pm_obj_get_frame_hwnd(object), height);
+    *target = frame_rect_for_client(*rect, pm_window(object), height);
   } else {
     *target = ZEM_RECT{0, 0, static_cast<int16_t>(height), 0};
     if (object->parent && zemk_vobj_is_valid(object->parent)) {
@@ -220,19 +227,7 @@ void bitmap_size(WINDOW pixmap, ZEM_RECT* rect) {
 
 void send_syscommand(WINDOW record, USHORT command) {
   if (!zemk_vobj_is_valid(record)) return;
-  WinSendMsg(pm_obj_get_frame_hwnd(record), WM_SYSCOMMAND, MPFROMSHORT(command),
-             MPFROM2SHORT(CMDSRC_OTHER, 0));
-}
-
-// TRUE when the focus window is hwnd or lies below it by owner or parent.
-bool holds_focus(HWND hwnd) {
-  for (HWND w = WinQueryFocus(HWND_DESKTOP); w;) {
-    if (w == hwnd) return true;
-    const HWND owner = WinQueryWindow(w, QW_OWNER);
-    w = owner ? owner : WinQueryWindow(w, QW_PARENT);
-    if (w == HWND_DESKTOP || w == WinQueryDesktopWindow(0, 0)) break;
-  }
-  return false;
+  WinSendMsg(pm_window(record), WM_SYSCOMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_OTHER, 0));
 }
 
 }  // namespace
@@ -273,7 +268,7 @@ ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
     zem::report(kTitleWrongObject, object);
     return buffer;
   }
-  if (WinQueryWindowText(pm_obj_get_frame_hwnd(object), length, buffer) <= 0) buffer[0] = '\0';
+  if (WinQueryWindowText(pm_window(object), length, buffer) <= 0) buffer[0] = '\0';
   return buffer;
 }
 
@@ -282,7 +277,7 @@ ZEM_API void zemk_vobj_set_title(WINDOW object, const char* title) {
   if (!title) title = "";
   if (object->kind & kMaskSetTitle) {
     const QuietMark quiet(object);
-    const HWND hwnd = pm_obj_get_frame_hwnd(object);
+    const HWND hwnd = pm_window(object);
     WinSetWindowText(hwnd, title);
     if (object->type == WC_GROUPBOX) invalidate_in_parent(hwnd);
   }
@@ -298,7 +293,7 @@ ZEM_API WINDOW zemk_scr_get_focus_vobj(void) { return pm_obj_from_hwnd(WinQueryF
 
 ZEM_API void zemk_scr_set_focus_vobj(WINDOW object) {
   if (!zemk_vobj_is_valid(object) || object->type == WC_GROUPBOX) return;
-  const HWND hwnd = pm_obj_get_frame_hwnd(object);
+  const HWND hwnd = pm_obj_get_hwnd(object);
   if (!pm_is_enabled_chain(hwnd)) return;
   const bool notices = object->type == WC_EDIT || object->type == WC_LISTEDIT;
   const QuietMark quiet(notices ? nullptr : object);
@@ -307,7 +302,7 @@ ZEM_API void zemk_scr_set_focus_vobj(WINDOW object) {
 
 ZEM_API BOOLEAN zemk_vobj_set_visible(WINDOW object, BOOLEAN visible) {
   if (!zemk_vobj_is_valid(object)) return FALSE;
-  const BOOL shown = WinShowWindow(pm_obj_get_frame_hwnd(object), static_cast<BOOL>(visible & 0xFFFF));
+  const BOOL shown = WinShowWindow(pm_window(object), static_cast<BOOL>(visible & 0xFFFF));
   if (!shown) pm_error_hook();
   return shown ? TRUE : FALSE;
 }
@@ -315,8 +310,8 @@ ZEM_API BOOLEAN zemk_vobj_set_visible(WINDOW object, BOOLEAN visible) {
 ZEM_API void zemk_vobj_set_enabled(WINDOW object, BOOLEAN enabled) {
   if (!zemk_vobj_is_valid(object)) return;
   if (!enabled) pm_focus_forget_doc(object);
-  const HWND hwnd = pm_obj_get_frame_hwnd(object);
-  const bool focus_inside = holds_focus(hwnd);
+  const HWND hwnd = pm_window(object);
+  const bool focus_inside = pm_hwnd_is_ancestor(hwnd, WinQueryFocus(HWND_DESKTOP));
   WinEnableWindow(hwnd, enabled ? TRUE : FALSE);
   if (enabled || !focus_inside) return;
   const HWND target = pm_enabled_ancestor(hwnd);
@@ -333,7 +328,7 @@ ZEM_API BOOLEAN zemk_vobj_move(WINDOW object, const ZEM_RECT* rect) {
   const int32_t height = parent_height(object);
   ZEM_RECT target{};
   if (!move_target(object, rect, height, &target)) return FALSE;
-  const HWND hwnd = pm_obj_get_frame_hwnd(object);
+  const HWND hwnd = pm_window(object);
   const BOOL moved = WinSetWindowPos(hwnd, 0, target.left, height - target.bottom, target.right - target.left,
                                      target.bottom - target.top, SWP_MOVE | SWP_SIZE);
   if (object->kind != WK_CONTROL) return moved ? TRUE : FALSE;
@@ -396,8 +391,10 @@ ZEM_API void zemk_vobj_translate_points(WINDOW from, WINDOW to, ZEM_POINT* point
     zem::report(kTranslateWrongObject, pm_obj_has_kind(from, kMaskTranslate) ? to : from);
     return;
   }
+  // Points are in client coordinates, so they are measured from the client windows, not the frames.
   auto window_of = [](WINDOW object) {
-    return object->kind & (WK_SCREEN | WK_NOTASK) ? WinQueryDesktopWindow(0, 0) : measured_hwnd(object);
+    if (object->kind & (WK_SCREEN | WK_NOTASK)) return WinQueryDesktopWindow(0, 0);
+    return is_library_combo(object) ? measured_hwnd(object) : object->client;
   };
   POINTL d = origin_in(window_of(from), window_of(to));
   int32_t width = 0;
