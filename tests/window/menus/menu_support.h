@@ -120,6 +120,8 @@ class Menus {
     if (state) held_.push_back(window);
     return state;
   }
+  // Lets go of a window whose menu went with it.
+  void forget(WINDOW window) { std::erase(held_, window); }
   void detach(WINDOW window) {
     std::erase(held_, window);
     menu_state_destroy(pm_obj_get_menu_rec(window));
