@@ -204,11 +204,13 @@ void pm_menu_focus_swap(WINDOW record, BOOLEAN force) {
   if (!state) return;
   if (top == g_shown_full && !force) return;
   g_shown_full = top;
+  // A rebuilt bar resizes the client, whose handler may destroy any window: ask again after each.
+  const ObjRef shown = pm_obj_ref(top);
   pm_menu_bar_show(state, TRUE);
   if (g_shown_before != top && zemk_vobj_is_valid(g_shown_before)) {
     if (MENU_STATE* before = pm_obj_get_menu_rec(g_shown_before)) pm_menu_bar_show(before, FALSE);
   }
-  g_shown_before = top;
+  g_shown_before = pm_obj_ref_is_live(shown) ? top : nullptr;
 }
 
 BOOLEAN pm_menu_bar_refresh(MENU_STATE* state) {

@@ -275,13 +275,17 @@ ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
 ZEM_API void zemk_vobj_set_title(WINDOW object, const char* title) {
   if (!zemk_vobj_is_valid(object) || object->type == WC_LISTBUTTON) return;
   if (!title) title = "";
-  if (object->kind & kMaskSetTitle) {
+  // The text's notices may reach a handler that destroys the object.
+  const ObjRef ref = pm_obj_ref(object);
+  const WIN_KIND kind = object->kind;
+  if (kind & kMaskSetTitle) {
     const QuietMark quiet(object);
     const HWND hwnd = pm_window(object);
+    const bool group_box = object->type == WC_GROUPBOX;
     WinSetWindowText(hwnd, title);
-    if (object->type == WC_GROUPBOX) invalidate_in_parent(hwnd);
+    if (group_box) invalidate_in_parent(hwnd);
   }
-  if (object->kind & WK_MASK_TOPLEVEL) pm_win_set_switch_title(object, title);
+  if ((kind & WK_MASK_TOPLEVEL) && pm_obj_ref_is_live(ref)) pm_win_set_switch_title(object, title);
 }
 
 ZEM_API void zemk_win_set_doc_title(WINDOW window, const char* title) {
@@ -329,9 +333,10 @@ ZEM_API BOOLEAN zemk_vobj_move(WINDOW object, const ZEM_RECT* rect) {
   ZEM_RECT target{};
   if (!move_target(object, rect, height, &target)) return FALSE;
   const HWND hwnd = pm_window(object);
+  const bool control = object->kind == WK_CONTROL;  // E_SIZE may reach a handler that destroys it
   const BOOL moved = WinSetWindowPos(hwnd, 0, target.left, height - target.bottom, target.right - target.left,
                                      target.bottom - target.top, SWP_MOVE | SWP_SIZE);
-  if (object->kind != WK_CONTROL) return moved ? TRUE : FALSE;
+  if (!control) return moved ? TRUE : FALSE;
   return WinInvalidateRect(hwnd, nullptr, TRUE) ? TRUE : FALSE;
 }
 

@@ -119,8 +119,9 @@ ZEM_API int16_t zemk_win_set_cursor(WINDOW window, int16_t cursor) {
   const CursorRow& row = cursor_row(cursor);
   const HPOINTER pointer = row.system_pointer ? WinQuerySysPointer(HWND_DESKTOP, row.system_pointer, FALSE)
                                               : pm_pointer_load(cursor);
+  const ObjRef ref = pm_obj_ref(window);
   if (!pointer) zem::report(kNoPointer, window);
-  if (!zemk_vobj_is_valid(window)) return cursor;  // the error handler may have closed it
+  if (!pm_obj_ref_is_live(ref)) return cursor;  // the error handler may have closed it
   pm_obj_set_pointer(window, pointer);
   pm_obj_set_cursor_id(window, cursor);
   return cursor;
@@ -150,8 +151,9 @@ ZEM_API void zemk_win_trap_pointer(WINDOW window) {
   g_trap = window;
   g_trap_hwnd = pm_obj_get_hwnd(window);
   g_trap_timer = WinStartTimer(anchor_block(), g_trap_hwnd, TRAP_TIMER_ID, kTrapInterval) ? TRUE : FALSE;
+  const ObjRef ref = pm_obj_ref(window);
   WinSetCapture(HWND_DESKTOP, g_trap_hwnd);
-  pm_pointer_apply(window, TRUE);
+  if (pm_obj_ref_is_live(ref)) pm_pointer_apply(window, TRUE);
 }
 
 ZEM_API void zemk_win_release_pointer(void) {
