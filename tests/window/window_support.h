@@ -74,10 +74,18 @@ inline std::vector<PmMessage> pm_messages_of(ULONG msg) {
   return out;
 }
 
+// Called with each message that a window of the recording class receives, as it arrives (NULL: none).
+using MessageWatch = void (*)(HWND hwnd, ULONG msg);
+inline MessageWatch& message_watch() {
+  static MessageWatch watch = nullptr;
+  return watch;
+}
+
 // Records every message; WM_HELP and WM_COMMAND go where the window system's translator sends them,
 // and a WM_CHAR counts as taken.
 inline MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   pm_messages().push_back({hwnd, msg, mp1, mp2});
+  if (MessageWatch watch = message_watch()) watch(hwnd, msg);
   if (msg == WM_HELP) return pm_help_message(hwnd, msg, mp1, mp2);
   if (msg == WM_COMMAND) {
     if (SHORT1FROMMP(mp2) == CMDSRC_MENU || SHORT1FROMMP(mp2) == CMDSRC_ACCELERATOR) {

@@ -2,6 +2,7 @@
 // bars of a task window whose documents take turns in it, and menu resources.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "pm/resources.h"
 #include "support/reports.h"
@@ -300,6 +301,38 @@ TEST_F(TaskBar, ADocumentThatGoesLeavesNeitherTheBarNorTheFocusSlotsBehind) {
   menus.attach(next, {{40, "Next", MENU_ITEM_ENABLED, {{41, "Four"}}}});
   pm_menu_focus_swap(next, FALSE);
   EXPECT_EQ(test::pm_texts(task_bar()), std::vector<std::string>{"Next"});
+  EXPECT_TRUE(first_item_has_submenu(task_bar()));
+}
+
+// What a handler destroys when a rebuilt bar moves its window's client.
+struct Doomed {
+  HWND at;
+  WINDOW record;
+  test::Menus* menus;
+  Records* records;
+};
+Doomed g_doomed{};
+
+void destroy_on_move(HWND hwnd, ULONG msg) {
+  if (msg != WM_WINDOWPOSCHANGED || hwnd != g_doomed.at || !g_doomed.record) return;
+  WINDOW gone = std::exchange(g_doomed.record, nullptr);
+  g_doomed.menus->detach(gone);
+  g_doomed.records->free(gone);
+}
+
+TEST_F(TaskBar, AHandlerMayDestroyAWindowWhileABarIsRebuilt) {
+  pm_menu_focus_swap(first, FALSE);
+  test::message_watch() = destroy_on_move;
+  g_doomed = {detached->client, first, &menus, &records};
+  pm_menu_focus_swap(detached, FALSE);  // the one shown before goes meanwhile
+  EXPECT_EQ(g_doomed.record, nullptr) << "the handler ran";
+  pm_menu_focus_swap(task, TRUE);
+  g_doomed = {detached->client, detached, &menus, &records};
+  pm_menu_focus_swap(detached, TRUE);  // and now the window being shown goes
+  EXPECT_EQ(g_doomed.record, nullptr) << "the handler ran";
+  test::message_watch() = nullptr;
+  pm_menu_focus_swap(second, FALSE);
+  EXPECT_EQ(test::pm_texts(task_bar()), std::vector<std::string>{"Second"});
   EXPECT_TRUE(first_item_has_submenu(task_bar()));
 }
 

@@ -2,6 +2,8 @@
 // enabling, moving, the client and outer rectangles and the translation of points.
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pm/resources.h"
 #include "support/reports.h"
@@ -261,6 +263,35 @@ TEST_F(Focus, NeitherAControlOfADisabledWindowNorAGroupBoxTakesTheFocus) {
   EXPECT_EQ(zemk_scr_get_focus_vobj(), button);
   WinSetFocus(HWND_DESKTOP, 0);
   EXPECT_EQ(zemk_scr_get_focus_vobj(), nullptr);
+}
+
+// The quiet mark as it stood when each control's text or focus changed.
+std::vector<std::pair<HWND, WINDOW>>& quiet_seen() {
+  static std::vector<std::pair<HWND, WINDOW>> seen;
+  return seen;
+}
+void watch_quiet(HWND hwnd, ULONG msg) {
+  if (msg == WM_SETWINDOWPARAMS || msg == WM_SETFOCUS) quiet_seen().push_back({hwnd, interim_quiet_ctl()});
+}
+
+TEST_F(Focus, TheLibrarysOwnChangesOfAControlAreQuietExceptAnEditFieldsFocus) {
+  WINDOW field = records.make(WK_CONTROL, WC_EDIT, parent);
+  test::make_pm_window(field, 40, 20, parent->client, true);
+  WINDOW check = records.make(WK_CONTROL, WC_CHECKBOX, parent);
+  test::make_pm_window(check, 40, 20, parent->client, true);
+  test::message_watch() = watch_quiet;
+  quiet_seen().clear();
+  zemk_vobj_set_title(check, "On");
+  zemk_scr_set_focus_vobj(check);
+  const std::vector<std::pair<HWND, WINDOW>> expected(2, {check->client, check});
+  EXPECT_EQ(quiet_seen(), expected);
+  EXPECT_EQ(interim_quiet_ctl(), nullptr) << "the mark ends with the call";
+  quiet_seen().clear();
+  zemk_scr_set_focus_vobj(field);
+  test::message_watch() = nullptr;
+  ASSERT_FALSE(quiet_seen().empty());
+  EXPECT_EQ(quiet_seen().back(), (std::pair<HWND, WINDOW>{field->client, nullptr}))
+      << "its focus notices are to give E_CONTROL";
 }
 
 TEST_F(Focus, HidingAndShowingGiveWhatPmAnswers) {
