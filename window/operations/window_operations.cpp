@@ -54,10 +54,27 @@ bool is_library_combo(WINDOW object) {
          static_cast<ControlRecord*>(object)->origin == 2;
 }
 
+// The combo box inside the wrapper window of a library-made combo; 0 when there is none.
+HWND combo_in_wrapper(HWND wrapper) {
+  char name[8];
+  zem::format(name, sizeof name, "#%u", static_cast<unsigned>(PM_CLASS_INDEX(WC_COMBOBOX)));
+  HWND found = 0;
+  const HENUM children = WinBeginEnumWindows(wrapper);
+  while (const HWND child = WinGetNextWindow(children)) {
+    char cls[8] = "";
+    if (WinQueryClassName(child, sizeof cls, cls) > 0 && std::strcmp(cls, name) == 0) {
+      found = child;
+      break;
+    }
+  }
+  WinEndEnumWindows(children);
+  return found;
+}
+
 // The window that the rectangles and the translation measure.
 HWND measured_hwnd(WINDOW object) {
   if (is_library_combo(object)) {
-    if (const HWND combo = WinQueryWindow(object->client, QW_TOP)) return combo;
+    if (const HWND combo = combo_in_wrapper(object->client)) return combo;
   }
   return pm_window(object);
 }
@@ -375,7 +392,7 @@ ZEM_API ZEM_RECT* zemk_vobj_get_outer_rect(WINDOW object, ZEM_RECT* rect) {
   const HWND hwnd = measured_hwnd(object);
   RECTL pm{};
   WinQueryWindowRect(hwnd, &pm);
-  POINTL shift = origin_in(hwnd, WinQueryWindow(hwnd, QW_PARENT));
+  POINTL shift = origin_in(hwnd, WinQueryWindow(pm_window(object), QW_PARENT));
   if (object->parent && pm_obj_has_kind(object->parent, WK_DIALOG)) {
     int32_t width = 0;
     int32_t height = 0;

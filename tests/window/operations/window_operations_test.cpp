@@ -166,6 +166,20 @@ TEST_F(Operations, ControlsMoveInTheirParentWithTheEditDefaultsAndNeedARectangle
   EXPECT_EQ(outer_rect(button), place) << "nothing moved";
 }
 
+TEST_F(Operations, ALibraryMadeComboIsMeasuredByTheComboBoxInItsWrapper) {
+  WINDOW combo = records.make(WK_CONTROL, WC_LISTBUTTON, doc);
+  static_cast<ControlRecord*>(combo)->origin = 2;
+  test::make_pm_window(combo, 120, 90, doc->client);
+  WinSetWindowPos(combo->client, 0, 10, 20, 120, 90, SWP_MOVE);
+  const HWND box = WinCreateWindow(combo->client, WC_COMBOBOX, "", WS_VISIBLE, 0, 60, 100, 30, combo->client,
+                                   HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(client_rect(combo), (ZEM_RECT{0, 0, 30, 100}));
+  const int16_t height = client_rect(doc).bottom;
+  EXPECT_EQ(outer_rect(combo),
+            (ZEM_RECT{static_cast<int16_t>(height - 110), 10, static_cast<int16_t>(height - 80), 110}));
+}
+
 TEST_F(Operations, PointsTranslateBetweenAControlItsWindowAndTheScreen) {
   const ZEM_RECT wanted{100, 50, 300, 450};
   zemk_vobj_move(doc, &wanted);
