@@ -201,13 +201,14 @@ TEST_F(Commands, EditCommandsGoToAFocusedEditFieldAndEverythingElseToTheWindow) 
 }
 
 TEST_F(Commands, AHandlerMayEndItsWindowInsideACommand) {
+  const HWND client = doc->client;
   g_destroy_on_command = doc;
   command(50);
   records.forget(doc);
   menus.forget(doc);
   EXPECT_FALSE(zemk_vobj_is_valid(doc));
   ASSERT_EQ(seen().size(), 1u);
-  command(50);  // a window of no record now: dropped
+  WinSendMsg(client, WM_COMMAND, MPFROMSHORT(50), MPFROM2SHORT(CMDSRC_MENU, FALSE));  // gone: dropped
   EXPECT_EQ(seen().size(), 1u);
 }
 
