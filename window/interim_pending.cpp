@@ -1,5 +1,5 @@
 // Stand-ins for the parts of the window system that are still being written: window procedures,
-// the caret, start-up, dialog units, window operations and destruction. The test controls at the end
+// the caret, start-up, dialog units and destruction. The test controls at the end
 // let tests drive them.
 #include "graphics/printing/print_windows.h"
 #include "pm/sync.h"
@@ -15,12 +15,7 @@
 namespace {
 
 APP_CALLBACKS g_callbacks = {};  // TODO: interim
-WINDOW g_focus = nullptr;        // TODO: interim
 int g_resyncs = 0;               // TODO: interim
-
-// TODO: interim
-void forget_focus(WINDOW record) { pm_obj_clear_slot(&g_focus, record); }
-[[maybe_unused]] const bool g_hooked = (pm_obj_add_removal_hook(forget_focus), true);  // TODO: interim
 
 }  // namespace
 
@@ -81,17 +76,6 @@ ZEM_API void zemk_vobj_destroy(WINDOW object) {
   zemk_win_dispatch_event(object, &event);
 }
 
-// TODO: interim
-ZEM_API WINDOW zemk_scr_get_focus_vobj(void) { return g_focus; }
-
-// TODO: interim: the PM window's text.
-ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
-  if (!buffer || length < 1) return nullptr;
-  buffer[0] = '\0';
-  if (zemk_vobj_is_valid(object)) WinQueryWindowText(pm_obj_get_frame_hwnd(object), length, buffer);
-  return buffer;
-}
-
 // TODO: interim: there is no utility window yet.
 ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return 0; }
 
@@ -103,9 +87,4 @@ void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) {
   g_callbacks = callbacks ? *callbacks : APP_CALLBACKS{};
 }
 // TODO: interim
-void interim_set_focus_vobj(WINDOW object) { g_focus = object; }
-// TODO: interim
 int interim_caret_resyncs() { return g_resyncs; }
-
-// TODO: interim: does nothing on this platform, as the real one will.
-void pm_error_hook() {}

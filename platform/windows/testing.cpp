@@ -38,6 +38,7 @@ constexpr VirtualKey kVirtualKeys[] = {
 
 uint32_t keysym_of(ULONG vk) {
   if (vk >= VK_F1 && vk <= VK_F24) return XKB_KEY_F1 + (vk - VK_F1);
+  if (vk >= 'A' && vk <= 'Z') return XKB_KEY_a + (vk - 'A');
   for (const VirtualKey& key : kVirtualKeys) {
     if (key.vk == vk) return key.keysym;
   }

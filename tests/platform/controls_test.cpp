@@ -479,7 +479,7 @@ TEST_F(StaticTest, GroupBoxRectanglesAndFramesDrawInTheirColours) {
 }
 
 TEST_F(StaticTest, IconShowsThePointerResourceItsTextNames) {
-  const std::vector<uint8_t> bytes = zem_test::pointer_resource();
+  const std::vector<uint8_t> bytes = zem::test::pointer_resource();
   const PM_RESOURCE table[] = {{RT_POINTER, 40, bytes.data(), static_cast<ULONG>(bytes.size())}};
   ASSERT_TRUE(pm_resources_install(table, 1));
   const HWND icon = control(WC_STATIC, "#40", SS_ICON, 10, 10, 40, 40);
@@ -504,7 +504,7 @@ TEST_F(StaticTest, IconShowsThePointerResourceItsTextNames) {
 
 TEST_F(StaticTest, BitmapStandsAtTheTopLeftInItsOwnSize) {
   // The pointer resource's colour image is a bitmap resource of 2 by 2 red pixels.
-  const std::vector<uint8_t> pointer = zem_test::pointer_resource();
+  const std::vector<uint8_t> pointer = zem::test::pointer_resource();
   const std::vector<uint8_t> bytes(pointer.begin() + 8, pointer.begin() + 8 + 64 + 16);
   const PM_RESOURCE table[] = {{RT_BITMAP, 50, bytes.data(), static_cast<ULONG>(bytes.size())}};
   ASSERT_TRUE(pm_resources_install(table, 1));

@@ -16,6 +16,7 @@
 #include "pm/shell.h"
 #include "pm/shmem.h"
 #include "pm/testing.h"
+#include "support/pointer_resource.h"
 
 namespace zem_test {
 namespace {
@@ -431,6 +432,8 @@ TEST_F(Input, PointerShapesReachTheSurfaceUnderThePointer) {
   EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 4711), 0u);
   WinDestroyWindow(top);
 }
+
+using zem::test::pointer_resource;
 
 TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
   const std::vector<uint8_t> whole = pointer_resource(), cut = pointer_resource(3);

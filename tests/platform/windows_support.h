@@ -2,6 +2,8 @@
 // procedure records every message, and pumping until the queue is empty.
 #pragma once
 
+#include "support/pointer_resource.h"
+
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -49,10 +51,6 @@ class WindowTest : public testing::Test {
   // The colour that WM_PAINT fills a window with (by QWP_USER, else white).
   static std::vector<Seen> seen;
 };
-
-// A pointer resource of 2 by 2 pixels: the hot spot, a 24-bit colour image of red pixels and a 1-bit mask
-// that makes one of them transparent; cut bytes shorter.
-std::vector<uint8_t> pointer_resource(size_t cut = 0);
 
 // Milliseconds of the host's monotonic clock, for tests on a real X server.
 inline long now_ms() {

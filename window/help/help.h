@@ -11,5 +11,5 @@ MRESULT pm_help_message(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
 int32_t pm_help_menu_event(WINDOW record, int16_t command);
 int32_t pm_help_focus_event(WINDOW record, WINDOW object);
 
-// The PM help hook, which start-up installs after the task window.
-BOOLEAN help_hook(HAB hab, ULONG mode, ULONG topic, ULONG subtopic, RECTL* position);
+// The PM help hook (a PFN_HELP_HOOK), which start-up installs after the task window.
+BOOL help_hook(HAB hab, SHORT mode, SHORT topic, SHORT subtopic, RECTL* position);

@@ -17,5 +17,8 @@ HWND pm_enabled_ancestor(HWND hwnd);
 BOOLEAN pm_is_enabled_chain(HWND hwnd);
 HWND pm_first_enabled_child(HWND hwnd);
 
+// The PM timer id of every window's timer (the pointer trap has its own, TRAP_TIMER_ID).
+constexpr ULONG WINDOW_TIMER_ID = 2;
+
 // The PM window that a record's timer runs on, or 0.
 HWND pm_timer_hwnd(WINDOW record);

@@ -1,6 +1,7 @@
 // Menu records, the PM menu bars that show them, and menu commands.
 #pragma once
 
+#include "pm/controls.h"
 #include "pm/win.h"
 #include "zem/base.h"
 #include "zem/font.h"
@@ -9,12 +10,30 @@
 
 // --- Menu records -------------------------------------------------------------------------------------
 
+// The menu of a window that may carry one, zero-filled at creation and freed with the window's record.
+struct zem_menu_state {
+  uint16_t owner_kind;  // the owner's kind bits at creation
+  WINDOW owner;
+  MENU_ITEM* tree;        // the record's own copy
+  HWND bar;               // the PM menu bar of a record whose owner has a frame of its own, else 0
+  MENU_STATE* shown_doc;  // on the task object's record: the document whose tree its bar shows
+  ZEM_FONT* font;         // the font-selection font, bound to the owner
+  BOOLEAN font_valid;     // TRUE while the application has set a font-selection font
+};
+
+// A frame-owning record has a PM menu bar; a document's inside the task window shows in the task's.
+inline bool menu_owns_bar(const MENU_STATE* state) { return (state->owner_kind & 0x000F) != 0; }
+
 MENU_STATE* menu_state_create(WINDOW record, MENU_ITEM* tree, int16_t menu_id);
 void menu_state_destroy(MENU_STATE* state);
 
 // A menu tree read back from a PM menu; NULL when it cannot be made.
 MENU_ITEM* menu_tree_from_pm(HWND menu);
 BOOLEAN menu_item_from_pm(HWND menu, int16_t position, MENU_ITEM* out);
+
+// The point sizes of the font menu's size items, FONT_CMD_SIZE_FIRST onward.
+inline constexpr int32_t kFontMenuSizes[] = {7,  8,  9,  10, 11, 12, 14, 16, 18,
+                                             20, 22, 24, 26, 28, 36, 48, 60, 72};
 
 // Tags of the font-selection menu, 0 when none.
 int16_t fontsel_size_tag(int32_t points, char* family);

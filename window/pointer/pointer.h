@@ -4,6 +4,9 @@
 #include "pm/win.h"
 #include "zem/base.h"
 
+// The PM timer id of the pointer trap, on the trapped window.
+constexpr ULONG TRAP_TIMER_ID = 1;
+
 // Makes the window's pointer the current one (check: only while the pointer is over the window).
 void pm_pointer_apply(WINDOW record, BOOLEAN check);
 

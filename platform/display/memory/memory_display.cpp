@@ -74,6 +74,11 @@ void MemoryDisplay::post(EventType type, SurfaceId surface) {
     if (type == EventType::kExpose) event.rect = Rect{0, 0, found->width, found->height};
     if (type == EventType::kConfigure) event.rect = found->state.rect;
   }
+  if (type == EventType::kConfigure) {
+    // Only the newest geometry is news: an older one still waiting would move the window back, whose
+    // move would then queue another, and so on for ever.
+    std::erase_if(queue_, [&](const Event& e) { return e.type == type && e.surface == surface; });
+  }
   queue_.push_back(event);
 }
 

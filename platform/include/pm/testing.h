@@ -26,7 +26,8 @@ PM_API BOOL pm_test_drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, ULONG bu
 /* Types UTF-8 text into the window with the focus, one key press and release for each character
  * ("\n" is Enter, "\t" Tab, "\b" Backspace, "\x1b" Esc). */
 PM_API BOOL pm_test_type(PCSZ text);
-/* Presses and releases a virtual key (VK_, pm/win.h) with the modifiers of KC_SHIFT, KC_CTRL, KC_ALT. */
+/* Presses and releases a virtual key (VK_, pm/win.h), or the key of a letter 'A' to 'Z', with the
+ * modifiers of KC_SHIFT, KC_CTRL, KC_ALT. */
 PM_API BOOL pm_test_key(ULONG vk, ULONG modifiers);
 
 /* Asks a top-level frame to close, as the desktop's close button does (WM_CLOSE reaches it). */

@@ -32,13 +32,6 @@ constexpr DRAW_CTOOLS kDefaultTools{{1, PAT_SOLID, LINE_SOLID, ZEM_BLACK},
                                     ZEM_WHITE,
                                     FALSE};
 
-// Takes the messages of the calling thread until none is waiting, so that windows are painted.
-inline void pump() {
-  const HAB hab = WinInitialize(0);  // the thread's own, as make_pm_window had it
-  QMSG message{};
-  while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
-}
-
 // A 24-bit bitmap of cx by cy pixels, like a pixmap's.
 inline HBITMAP make_bitmap24(LONG cx, LONG cy) {
   BITMAPINFOHEADER2 header{};

@@ -181,15 +181,15 @@ TEST_F(FocusTopWindow, IsTheAncestorJustBelowTheTaskOrScreenUnlessADialogHoldsTh
   WINDOW button = records.make(WK_CONTROL, WC_PUSHBUTTON, child);
   WINDOW dialog = records.make(WK_DIALOG, WD_MODELESS, task);
   WINDOW field = records.make(WK_CONTROL, WC_EDIT, dialog);
-  interim_set_focus_vobj(nullptr);
+  test::focus_on(nullptr);
   EXPECT_EQ(zemv_scr_get_focus_topwin(), nullptr);
-  interim_set_focus_vobj(button);
+  test::focus_on(button);
   EXPECT_EQ(zemv_scr_get_focus_topwin(), doc);
-  interim_set_focus_vobj(task);
+  test::focus_on(task);
   EXPECT_EQ(zemv_scr_get_focus_topwin(), task);
-  interim_set_focus_vobj(field);
+  test::focus_on(field);
   EXPECT_EQ(zemv_scr_get_focus_topwin(), nullptr);
-  interim_set_focus_vobj(nullptr);
+  test::focus_on(nullptr);
 }
 
 TEST(WindowList, HoldsDialogsDocumentsAndTheDrawingTaskWindow) {
