@@ -5,6 +5,7 @@
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_windows.h"
 #include "pm/win.h"
+#include "window/attributes/attributes.h"
 #include "window/misc/error_hook.h"
 #include "zem/app.h"
 #include "zem/vobj.h"
@@ -60,7 +61,7 @@ BOOLEAN palet_kernel_create(ZEM_PALET* palette) {
   }
   const ULONG entries =
       palette->type == PALET_SYSTEM ? PALET_CAPACITY : static_cast<ULONG>(palette->color_count);
-  const HAB anchor = static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB));
+  const HAB anchor = pm_anchor_block();
   kernel->handle = GpiCreatePalette(anchor, 0, LCOLF_CONSECRGB, entries, as_entries(palette->colors));
   if (!kernel->handle) {
     report_platform(kCreateFailed, palette);

@@ -9,6 +9,7 @@
 // printer's information context is shared and counted under a lock of its own, since the print
 // thread asks for printer metrics while the GUI thread may too.
 #include "graphics/presentation/presentation_space.h"
+#include "window/attributes/attributes.h"
 
 #include <mutex>
 
@@ -129,12 +130,10 @@ void forget_record(WINDOW record) {
 
 WINDOW screen_object() { return reinterpret_cast<WINDOW>(zemk_vobj_get_attr(nullptr, ATTR_SCREEN_WIN)); }
 
-HAB gui_anchor() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
-
 // A space of the device's size on dc, which is closed when none can be made.
 BOOLEAN space_on(HDC dc, ULONG options, const Report& failed, HPS* ps, HDC* out_dc) {
   const SIZEL page{0, 0};
-  const HPS space = GpiCreatePS(gui_anchor(), dc, &page, options);
+  const HPS space = GpiCreatePS(pm_anchor_block(), dc, &page, options);
   if (!space) {
     report_platform(failed);
     DevCloseDC(dc);
@@ -348,7 +347,7 @@ BOOLEAN pm_ps_create_memory(WINDOW, HPS* ps, HDC* dc) {
   *ps = 0;
   *dc = 0;
   const DEVOPENSTRUC data{nullptr, "Display"};
-  const HDC memory = DevOpenDC(gui_anchor(), OD_MEMORY, "*", 4, &data, 0);
+  const HDC memory = DevOpenDC(pm_anchor_block(), OD_MEMORY, "*", 4, &data, 0);
   if (!memory) {
     report_platform(kMemoryDcFailed);
     return FALSE;
@@ -361,7 +360,7 @@ BOOLEAN pm_ps_open_printer(const PRINT_RECORD* print, BOOLEAN information, HPS* 
   *dc = 0;
   DEVOPENSTRUC* data = pm_print_devopen_data(print);
   if (!data) return fail(kNoDevopenData);
-  const HDC printer = DevOpenDC(gui_anchor(), information ? OD_INFO : OD_QUEUED, "*", 9, data, 0);
+  const HDC printer = DevOpenDC(pm_anchor_block(), information ? OD_INFO : OD_QUEUED, "*", 9, data, 0);
   zemv_mem_free(data);
   if (!printer) return FALSE;
   return space_on(printer, kPrinterPsOptions, kPrinterPsFailed, ps, dc);

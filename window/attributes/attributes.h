@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "pm/base.h"
 #include "zem/base.h"
+#include "zem/vobj.h"
 
 // Computes an attribute afresh on every read.
 using AttrGetter = intptr_t (*)(WINDOW object, int32_t id);
@@ -19,6 +21,9 @@ struct ATTR_ENTRY {
   bool read_only;     // only the system sets it (every computed attribute is)
   intptr_t value;     // the stored value; of a computed attribute the last one read
 };
+
+// The GUI thread's anchor block, as start-up published it.
+inline HAB pm_anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
 
 // The row of id, -1 when the table has none.
 int attr_find(int32_t id);

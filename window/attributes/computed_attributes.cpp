@@ -72,7 +72,7 @@ LONG display_caps(LONG index) {
   LONG value = 0;
   const HDC dc = WinQueryWindowDC(static_cast<HWND>(zempi_get_utility_hwnd()));
   if (dc) return DevQueryCaps(dc, index, 1, &value) ? value : 0;
-  const auto hab = static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB));
+  const auto hab = pm_anchor_block();
   const HDC memory = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
   if (!memory) return 0;
   if (!DevQueryCaps(memory, index, 1, &value)) value = 0;

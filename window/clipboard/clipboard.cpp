@@ -8,6 +8,7 @@
 #include "pm/clipboard.h"
 #include "pm/shmem.h"
 #include "pm/win.h"
+#include "window/attributes/attributes.h"
 #include "window/misc/error_hook.h"
 #include "window/upcalls.h"
 #include "zem/cb.h"
@@ -34,8 +35,6 @@ struct Clipboard {
   void* held = nullptr;     // a block of the library's own that a get returned
 };
 Clipboard g_clipboard;
-
-HAB anchor() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
 
 ULONG pm_cb_format(int32_t format, const char* name) {
   switch (format) {
@@ -99,9 +98,9 @@ extern "C" {
 ZEM_API BOOLEAN zemk_cb_open(BOOLEAN empty) {
   if (g_clipboard.open) return fail(kOpenedTwice);
   release_all();
-  if (!WinOpenClipbrd(anchor())) return fail(kOpenRefused);
+  if (!WinOpenClipbrd(pm_anchor_block())) return fail(kOpenRefused);
   g_clipboard.open = true;
-  if (empty && !WinEmptyClipbrd(anchor())) {
+  if (empty && !WinEmptyClipbrd(pm_anchor_block())) {
     zemk_cb_close();
     return fail(kEmptyRefused);
   }
@@ -115,7 +114,7 @@ ZEM_API BOOLEAN zemk_cb_close(void) {
   BOOLEAN closed = TRUE;
   if (g_clipboard.open) {
     g_clipboard.open = false;
-    if (!WinCloseClipbrd(anchor())) {
+    if (!WinCloseClipbrd(pm_anchor_block())) {
       report(kCloseRefused);
       closed = FALSE;
     }
@@ -145,14 +144,14 @@ ZEM_API void zemk_cb_free_data(void) { pm_cb_free_pending(); }
 ZEM_API BOOLEAN zemk_cb_put_data(int32_t format, const char* name, int32_t, PICTURE picture) {
   BOOL taken = FALSE;
   if (format == CLIP_FMT_PICTURE) {
-    taken = WinSetClipbrdData(anchor(), picture, CF_BITMAP, CFI_HANDLE);
+    taken = WinSetClipbrdData(pm_anchor_block(), picture, CF_BITMAP, CFI_HANDLE);
   } else {
     if (picture) report(kPictureWithMemoryFormat);
     // The block belongs to the clipboard from now on, which frees it when it refuses it.
     void* block = g_clipboard.pending;
     g_clipboard.pending = nullptr;
-    taken = WinSetClipbrdData(anchor(), reinterpret_cast<uintptr_t>(block), pm_cb_format(format, name),
-                              CFI_POINTER);
+    taken = WinSetClipbrdData(pm_anchor_block(), reinterpret_cast<uintptr_t>(block),
+                              pm_cb_format(format, name), CFI_POINTER);
   }
   if (taken) return TRUE;
   pm_error_hook();
@@ -161,14 +160,14 @@ ZEM_API BOOLEAN zemk_cb_put_data(int32_t format, const char* name, int32_t, PICT
 
 ZEM_API BOOLEAN zemk_cb_has_format(int32_t format, const char* name) {
   ULONG info = 0;
-  return WinQueryClipbrdFmtInfo(anchor(), pm_cb_format(format, name), &info) ? TRUE : FALSE;
+  return WinQueryClipbrdFmtInfo(pm_anchor_block(), pm_cb_format(format, name), &info) ? TRUE : FALSE;
 }
 
 ZEM_API void* zemk_cb_get_data(int32_t format, const char* name, uint32_t* size) {
   pm_cb_release_held();
   const ULONG pm_format = pm_cb_format(format, name);
   if (pm_format == CF_BITMAP) {
-    const auto bitmap = static_cast<HBITMAP>(WinQueryClipbrdData(anchor(), CF_BITMAP));
+    const auto bitmap = static_cast<HBITMAP>(WinQueryClipbrdData(pm_anchor_block(), CF_BITMAP));
     if (!bitmap) return nullptr;
     uint32_t block_size = 0;
     PICT_BLOCK* block = pm_bitmap_to_block(bitmap, &block_size);
@@ -177,7 +176,7 @@ ZEM_API void* zemk_cb_get_data(int32_t format, const char* name, uint32_t* size)
     if (size) *size = block_size;
     return block;
   }
-  const auto* data = reinterpret_cast<const char*>(WinQueryClipbrdData(anchor(), pm_format));
+  const auto* data = reinterpret_cast<const char*>(WinQueryClipbrdData(pm_anchor_block(), pm_format));
   if (!data) return nullptr;
   if (pm_format == CF_TEXT) {
     uint32_t length = 0;

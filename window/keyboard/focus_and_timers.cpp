@@ -1,6 +1,7 @@
 // The document that had the focus last, the enabled windows that focus and clicks may land on, and
 // the window timers behind E_TIMER.
 #include "core/base/report.h"
+#include "window/attributes/attributes.h"
 #include "window/keyboard/keyboard.h"
 #include "window/records/window_record.h"
 #include "zem/app.h"
@@ -28,8 +29,6 @@ void forget_removed(WINDOW record) { pm_obj_clear_slot(&g_focus_doc, record); }
 [[maybe_unused]] const bool g_hooked = (pm_obj_add_removal_hook(forget_removed), true);
 
 HWND desktop() { return WinQueryDesktopWindow(0, 0); }
-
-HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
 
 }  // namespace
 
@@ -91,7 +90,7 @@ ZEM_API intptr_t zemk_timer_create(WINDOW window, int32_t interval) {
   }
   if (pm_obj_get_timer_flag(window)) return -1;
   const ULONG timeout = static_cast<ULONG>(interval > kLongestInterval ? kLongestInterval : interval);
-  if (!WinStartTimer(anchor_block(), pm_timer_hwnd(window), WINDOW_TIMER_ID, timeout)) return -1;
+  if (!WinStartTimer(pm_anchor_block(), pm_timer_hwnd(window), WINDOW_TIMER_ID, timeout)) return -1;
   pm_obj_set_timer_flag(window, TRUE);
   return reinterpret_cast<intptr_t>(window);
 }
@@ -99,7 +98,7 @@ ZEM_API intptr_t zemk_timer_create(WINDOW window, int32_t interval) {
 ZEM_API void zemk_timer_destroy(WINDOW window) {
   const HWND hwnd = pm_timer_hwnd(window);
   if (!hwnd) return;
-  WinStopTimer(anchor_block(), hwnd, WINDOW_TIMER_ID);
+  WinStopTimer(pm_anchor_block(), hwnd, WINDOW_TIMER_ID);
   pm_obj_set_timer_flag(window, FALSE);
 }
 

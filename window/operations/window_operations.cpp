@@ -14,6 +14,7 @@
 #include "core/base/scope.h"
 #include "pm/frame.h"
 #include "pm/gpi.h"
+#include "window/controls/control_classes.h"
 #include "window/creation/creation.h"
 #include "window/keyboard/keyboard.h"
 #include "window/misc/error_hook.h"
@@ -41,7 +42,6 @@ constexpr Report kTranslateWrongObject = kUnit.fatal(0x347922, 560);
 constexpr WIN_KIND kMaskTitle = 0x0B7F;
 constexpr WIN_KIND kMaskSetTitle = 0x037F;
 constexpr WIN_KIND kMaskTranslate = 0x0F7F;
-constexpr int kEditInset = 3;
 
 // The object's PM window: its frame when it has one, else its own window.
 HWND pm_window(WINDOW object) {
@@ -153,23 +153,6 @@ class DocTitle {
   const char* text_ = "";
 };
 
-// The control defaults of a rectangle in pixels: scroll bars of zero thickness and edit fields of zero
-// height get the standard ones, and an edit field's PM window lies inside its rectangle.
-void apply_control_defaults(WIN_TYPE type, ZEM_RECT* rect) {
-  auto attr = [](int32_t id) { return static_cast<int16_t>(zemk_vobj_get_attr(nullptr, id)); };
-  if (type == WC_HSCROLL && rect->top == rect->bottom) {
-    rect->bottom = static_cast<int16_t>(rect->top + attr(ATTR_HSCROLL_HEIGHT));
-  } else if (type == WC_VSCROLL && rect->left == rect->right) {
-    rect->right = static_cast<int16_t>(rect->left + attr(ATTR_VSCROLL_WIDTH));
-  } else if (type == WC_EDIT) {
-    if (rect->top == rect->bottom) rect->bottom = static_cast<int16_t>(rect->top + attr(ATTR_EDIT_HEIGHT));
-    rect->top = static_cast<int16_t>(rect->top + kEditInset);
-    rect->left = static_cast<int16_t>(rect->left + kEditInset);
-    rect->bottom = static_cast<int16_t>(rect->bottom - kEditInset);
-    rect->right = static_cast<int16_t>(rect->right - kEditInset);
-  }
-}
-
 // The frame rectangle of a window that gives it the client rectangle; both in toolkit coordinates of
 // the parent, whose client height is height.
 ZEM_RECT frame_rect_for_client(const ZEM_RECT& client, HWND frame, int32_t height) {
@@ -184,7 +167,7 @@ bool move_target(WINDOW object, const ZEM_RECT* rect, int32_t height, ZEM_RECT* 
   if (object->kind == WK_CONTROL) {
     if (!rect) return zem::fail(kMoveNullRect, object);
     *target = *rect;
-    apply_control_defaults(object->type, target);
+    pm_ctl_default_rect(target, object->type, U_PIXELS);
     if (object->parent && zemk_vobj_is_valid(object->parent) && object->parent->kind == WK_DIALOG) {
       int32_t width = 0;
       int32_t border = 0;

@@ -1,6 +1,7 @@
 // The mouse pointer: each window's pointer by cursor id, hiding, the busy pointer and the pointer
 // trap (mouse capture whose last mouse event repeats every 50 ms).
 #include "window/pointer/pointer.h"
+#include "window/attributes/attributes.h"
 
 #include "core/base/report.h"
 #include "window/creation/creation.h"
@@ -48,10 +49,8 @@ WINDOW g_trap = nullptr;
 HWND g_trap_hwnd = 0;
 BOOLEAN g_trap_timer = FALSE;
 
-HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
-
 void stop_trap_timer() {
-  if (g_trap_timer) WinStopTimer(anchor_block(), g_trap_hwnd, TRAP_TIMER_ID);
+  if (g_trap_timer) WinStopTimer(pm_anchor_block(), g_trap_hwnd, TRAP_TIMER_ID);
   g_trap_timer = FALSE;
 }
 
@@ -150,7 +149,7 @@ ZEM_API void zemk_win_trap_pointer(WINDOW window) {
   stop_trap_timer();
   g_trap = window;
   g_trap_hwnd = pm_obj_get_hwnd(window);
-  g_trap_timer = WinStartTimer(anchor_block(), g_trap_hwnd, TRAP_TIMER_ID, kTrapInterval) ? TRUE : FALSE;
+  g_trap_timer = WinStartTimer(pm_anchor_block(), g_trap_hwnd, TRAP_TIMER_ID, kTrapInterval) ? TRUE : FALSE;
   const ObjRef ref = pm_obj_ref(window);
   WinSetCapture(HWND_DESKTOP, g_trap_hwnd);
   if (pm_obj_ref_is_live(ref)) pm_pointer_apply(window, TRUE);

@@ -1,5 +1,6 @@
 // The application's binary data and string resources, and the library's texts with their defaults.
 #include "window/strings/resource_strings.h"
+#include "window/attributes/attributes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,8 +27,6 @@ constexpr LONG kListStringLength = 255;
 constexpr int32_t kSharedRoom = 100;
 
 char shared_text[kSharedRoom];
-
-HAB anchor_block() { return static_cast<HAB>(zemk_vobj_get_attr(nullptr, ATTR_PM_HAB)); }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ BOOLEAN pm_res_load_rcdata(int32_t id, void* buffer, int32_t capacity) {
 
 char* pm_res_load_string(int32_t id, char* buffer, int32_t size) {
   if (!buffer || size < 2 ||
-      WinLoadString(anchor_block(), kApplication, static_cast<ULONG>(id), size - 1, buffer) == 0) {
+      WinLoadString(pm_anchor_block(), kApplication, static_cast<ULONG>(id), size - 1, buffer) == 0) {
     return fail(kStringMissing);
   }
   return buffer;
@@ -84,8 +83,8 @@ SLIST* pm_res_load_string_list(int32_t first, int32_t last) {
   SLIST* list = zemv_slist_create();
   if (!list) return nullptr;
   for (int32_t id = std::min(first, last); id <= std::max(first, last); ++id) {
-    const bool loaded = WinLoadString(anchor_block(), kApplication, static_cast<ULONG>(id), kListStringLength,
-                                      text.get()) != 0;
+    const bool loaded = WinLoadString(pm_anchor_block(), kApplication, static_cast<ULONG>(id),
+                                      kListStringLength, text.get()) != 0;
     if (!loaded) report(kListStringMissing);
     if (!loaded || !zemv_slist_add_at_elt(list, nullptr, text.get(), 0)) {
       zemv_slist_destroy(list);
