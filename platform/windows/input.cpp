@@ -9,6 +9,7 @@
 #include "platform/kernel/text/code_page.h"
 #include "platform/windows/window_system.h"
 #include "pm/controls.h"
+#include "pm/frame.h"
 
 namespace pm::win {
 
@@ -309,7 +310,14 @@ void handle_event(const Event& event) {
       configure(event);
       return;
     case EventType::kClose:
-      if (Window* top = top_of_surface(event.surface)) post_input(top, WM_CLOSE, nullptr, nullptr);
+      // The desktop's close button is the frame's own Close command, which asks its client.
+      if (Window* top = top_of_surface(event.surface)) {
+        if (is_frame(top)) {
+          post_input(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        } else {
+          post_input(top, WM_CLOSE, nullptr, nullptr);
+        }
+      }
       return;
     case EventType::kFocusIn:
     case EventType::kFocusOut:

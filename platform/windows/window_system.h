@@ -152,6 +152,7 @@ Window* window_of(HWND hwnd);  // HWND_DESKTOP and HWND_OBJECT give those window
 Window* desktop();
 Window* object_window();
 bool is_top_level(const Window* window);  // a child of the desktop
+bool is_frame(const Window* window);      // of the class WC_FRAME
 Window* top_level_of(Window* window);     // the desktop child that holds it, or null
 Queue* current_queue();
 HAB hab_of(TID tid);  // the anchor block of a thread

@@ -304,6 +304,10 @@ Window* desktop() { return g_desktop; }
 Window* object_window() { return g_object; }
 bool is_top_level(const Window* window) { return window->parent && window->parent == g_desktop; }
 
+bool is_frame(const Window* window) {
+  return window->cls && window->cls == g_builtin[PM_CLASS_INDEX(WC_FRAME)];
+}
+
 Window* top_level_of(Window* window) {
   while (window && window->parent && window->parent != g_desktop) window = window->parent;
   return window && window->parent == g_desktop ? window : nullptr;
@@ -864,7 +868,12 @@ PM_API MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CLOSE:
+      // As PM does: an unanswered close request ends the message loop of the window's thread.
       WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+      return nullptr;
+    case WM_SYSCOMMAND:
+      // A frame's client (or control) leaves the system commands to the frame.
+      if (window->parent && is_frame(window->parent)) return send(window->parent, msg, mp1, mp2);
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       auto* params = static_cast<WNDPARAMS*>(mp1);

@@ -20,43 +20,7 @@ namespace {
 
 using zem_test::WindowTest;
 
-struct TemplateItem {
-  USHORT style;
-  USHORT attr;
-  USHORT id;
-  std::string text;
-  std::vector<TemplateItem> sub;
-};
-
-void put16(std::vector<uint8_t>& out, unsigned value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-std::vector<uint8_t> menu_template(const std::vector<TemplateItem>& items) {
-  std::vector<uint8_t> out(4, 0);
-  put16(out, PM_MENU_TEMPLATE_VERSION);
-  put16(out, 0);
-  put16(out, PM_MENU_TEMPLATE_FORM);
-  put16(out, static_cast<unsigned>(items.size()));
-  for (const TemplateItem& item : items) {
-    put16(out, item.style);
-    put16(out, item.attr);
-    put16(out, item.id);
-    if (!(item.style & (MIS_SEPARATOR | MIS_BITMAP))) {
-      out.insert(out.end(), item.text.begin(), item.text.end());
-      out.push_back(0);
-      if (out.size() % 2) out.push_back(0);
-    }
-    if (item.style & MIS_SUBMENU) {
-      const std::vector<uint8_t> nested = menu_template(item.sub);
-      out.insert(out.end(), nested.begin(), nested.end());
-    }
-  }
-  const size_t size = out.size();
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
-  return out;
-}
+using zem_test::menu_template;
 
 constexpr USHORT kSub = MIS_TEXT | MIS_SUBMENU;
 constexpr USHORT kOpen = 101, kSave = 102, kDisabled = 103, kDeep = 104, kCopy = 201, kAbout = 301;
@@ -284,6 +248,18 @@ TEST_F(FrameTest, ButtonsMinimiseMaximiseRestoreAndClose) {
   click_item(buttons, SC_CLOSE);
   EXPECT_EQ(seen_of(WM_CLOSE).size(), 1u);
   EXPECT_EQ(seen_of(WM_CLOSE)[0].hwnd, client_);
+}
+
+TEST_F(FrameTest, DesktopCloseAsksTheClientAndTheClientLeavesSystemCommandsToTheFrame) {
+  const HWND f = placed_frame();
+  seen.clear();
+  ASSERT_TRUE(pm_test_close(f));
+  pump();
+  ASSERT_EQ(seen_of(WM_CLOSE).size(), 1u);
+  EXPECT_EQ(seen_of(WM_CLOSE)[0].hwnd, client_);
+  WinSendMsg(client_, WM_SYSCOMMAND, MPFROMSHORT(SC_MAXIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  pump();
+  EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
 }
 
 TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
