@@ -74,7 +74,8 @@ struct Window {
   SurfaceId surface = 0;
   Region damage;
   bool surface_shown = false;
-  PointerShape pointer_shape = PointerShape::kArrow;
+  PointerShape pointer_shape = PointerShape::kArrow;  // as the display shows it over the surface
+  HPOINTER pointer_image = 0;                         // the loaded pointer shown, with kImage
 
   Region invalid;  // what must be painted, window device coordinates
   Region visible;  // the visible part, window device coordinates; valid while clip_stamp matches
@@ -211,6 +212,9 @@ void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
 // WinTerminate: the windows of a thread.
 void destroy_thread_windows(TID tid);
 void make_root_windows();
+
+// The mouse pointer: what WinSetPointer and WinShowPointer chose, shown on a top-level's surface.
+void show_pointer_on(Window* top);
 
 // Text of windows and their surfaces.
 void set_surface_title(Window* window);

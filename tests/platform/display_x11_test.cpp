@@ -363,6 +363,18 @@ TEST(X11Display, PointerShapesChangeThePointerOverTheSurface) {
   ASSERT_FALSE(images[0].empty());
   EXPECT_NE(images[0], images[1]);
   EXPECT_EQ(images[0], images[2]);
+
+  display.set_pointer(surface, pm::PointerShape::kHidden);
+  settle(display);
+  const std::vector<uint32_t> hidden = cursor_image(server);
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [](uint32_t p) { return (p >> 24) == 0; }));
+
+  // A program's own image, in black and white, its transparent corner left out.
+  const uint32_t argb[4] = {0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF101010};
+  display.set_pointer_image(surface, pm::PointerImage{7, 2, 2, 0, 0, argb});
+  settle(display);
+  EXPECT_EQ(cursor_image(server), (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0, 0xFF000000}));
 }
 
 std::string large_text(char seed) {

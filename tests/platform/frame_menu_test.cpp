@@ -305,16 +305,18 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
   pm::win::Window* top = pm::win::window_of(f);
   struct Case {
     LONG x, y, dx, dy;
+    LONG pointer;  // the system pointer shown there
     pm::PointerShape shape;
     LONG left, bottom, right, top;  // the frame's edges moved by
   };
   const Case cases[] = {
-      {399, 150, 30, 0, pm::PointerShape::kSizeE, 0, 0, 30, 0},
-      {1, 150, -20, 0, pm::PointerShape::kSizeW, -20, 0, 0, 0},
-      {200, 1, 0, -25, pm::PointerShape::kSizeS, 0, -25, 0, 0},
-      {200, 298, 0, 10, pm::PointerShape::kSizeN, 0, 0, 0, 10},
-      {398, 2, 15, -15, pm::PointerShape::kSizeSE, 0, -15, 15, 0},
-      {2, 298, -5, 5, pm::PointerShape::kSizeNW, -5, 0, 0, 5},
+      {399, 150, 30, 0, SPTR_SIZEWE, pm::PointerShape::kSizeE, 0, 0, 30, 0},
+      {1, 150, -20, 0, SPTR_SIZEWE, pm::PointerShape::kSizeE, -20, 0, 0, 0},
+      {200, 1, 0, -25, SPTR_SIZENS, pm::PointerShape::kSizeS, 0, -25, 0, 0},
+      {200, 298, 0, 10, SPTR_SIZENS, pm::PointerShape::kSizeS, 0, 0, 0, 10},
+      {398, 2, 15, -15, SPTR_SIZENWSE, pm::PointerShape::kSizeSE, 0, -15, 15, 0},
+      {2, 298, -5, 5, SPTR_SIZENWSE, pm::PointerShape::kSizeSE, -5, 0, 0, 5},
+      {2, 2, -5, -5, SPTR_SIZENESW, pm::PointerShape::kSizeNE, -5, -5, 0, 0},
   };
   for (const Case& c : cases) {
     WinSetWindowPos(f, 0, 200, 50, 400, 300, SWP_MOVE | SWP_SIZE);
@@ -323,6 +325,8 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
     WinMapWindowPoints(f, HWND_DESKTOP, &at, 1);
     pm::memory_display()->move_pointer(at.x, 1023 - at.y);
     pump();
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, c.pointer, FALSE))
+        << c.x << "," << c.y;
     EXPECT_EQ(top->pointer_shape, c.shape) << c.x << "," << c.y;
     drag(f, c.x, c.y, c.x + c.dx, c.y + c.dy);
     const RECTL r = rect_of(f);

@@ -454,7 +454,7 @@ std::vector<uint8_t> pointer_resource(size_t cut = 0) {
   return bytes;
 }
 
-TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
+TEST_F(Input, LoadedPointersBecomeTheMousePointerAndTheTaskBarIconAndShortResourcesAreRefused) {
   const std::vector<uint8_t> whole = pointer_resource(), cut = pointer_resource(3);
   const PM_RESOURCE table[] = {{RT_POINTER, 40, whole.data(), static_cast<ULONG>(whole.size())},
                                {RT_POINTER, 41, cut.data(), static_cast<ULONG>(cut.size())}};
@@ -468,9 +468,27 @@ TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
   entry.hwndIcon = icon;
   const HSWITCH hswitch = WinAddSwitchEntry(&entry);
   pm::MemoryDisplay& memory = *pm::memory_display();
-  EXPECT_EQ(memory.state(memory.stacking().back())->icon_width, 2);
-  WinRemoveSwitchEntry(hswitch);
+  const pm::SurfaceId surface = memory.stacking().back();
+  EXPECT_EQ(memory.state(surface)->icon_width, 2);
+  ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, icon));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), icon);
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kImage);
+  EXPECT_EQ(memory.state(surface)->pointer_image, icon);
+  // Hidden twice, it shows again after the second showing.
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, FALSE));
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, FALSE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
+  EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, SPTR_TEXT));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden) << "a new pointer stays hidden";
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kText);
+  WinSetPointer(HWND_DESKTOP, icon);
   EXPECT_TRUE(WinDestroyPointer(icon));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), 0u);
+  WinSetPointer(HWND_DESKTOP, SPTR_ARROW);
+  WinRemoveSwitchEntry(hswitch);
   EXPECT_FALSE(WinDestroyPointer(icon));
   pm_resources_remove(table);
 }

@@ -182,6 +182,13 @@ void MemoryDisplay::set_pointer(SurfaceId surface, PointerShape shape) {
   if (Surface* found = find(surface)) found->state.pointer = shape;
 }
 
+void MemoryDisplay::set_pointer_image(SurfaceId surface, const PointerImage& image) {
+  if (Surface* found = find(surface)) {
+    found->state.pointer = PointerShape::kImage;
+    found->state.pointer_image = image.key;
+  }
+}
+
 bool MemoryDisplay::grab_pointer(SurfaceId surface) {
   if (!find(surface)) return false;
   grab_ = surface;

@@ -28,6 +28,7 @@ class MemoryDisplay final : public Display {
     SurfaceId owner = 0;
     std::string title;
     PointerShape pointer = PointerShape::kArrow;
+    uint64_t pointer_image = 0;  // the key of the image, while pointer is kImage
     int icon_width = 0, icon_height = 0;
   };
 
@@ -49,6 +50,7 @@ class MemoryDisplay final : public Display {
   void set_title(SurfaceId surface, std::string_view utf8) override;
   void set_icon(SurfaceId surface, int width, int height, const uint32_t* argb) override;
   void set_pointer(SurfaceId surface, PointerShape shape) override;
+  void set_pointer_image(SurfaceId surface, const PointerImage& image) override;
   bool grab_pointer(SurfaceId surface) override;
   void ungrab_pointer() override { grab_ = 0; }
   bool begin_move_resize(SurfaceId, MoveResize, int, int, int) override { return false; }

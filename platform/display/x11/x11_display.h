@@ -50,6 +50,7 @@ class X11Display final : public Display {
   void set_title(SurfaceId surface, std::string_view utf8) override;
   void set_icon(SurfaceId surface, int width, int height, const uint32_t* argb) override;
   void set_pointer(SurfaceId surface, PointerShape shape) override;
+  void set_pointer_image(SurfaceId surface, const PointerImage& image) override;
   bool grab_pointer(SurfaceId surface) override;
   void ungrab_pointer() override;
   bool begin_move_resize(SurfaceId surface, MoveResize what, int root_x, int root_y, int button) override;
@@ -166,6 +167,9 @@ class X11Display final : public Display {
   xcb_cursor_context_t* cursor_context_ = nullptr;  // made at the first change of shape
   bool cursors_tried_ = false;
   std::map<PointerShape, uint32_t> cursors_;
+  std::map<uint64_t, uint32_t> image_cursors_;  // by the key of the image
+  // A two-colour cursor: set bits of source are black, clear ones white, where mask has bits.
+  uint32_t bitmap_cursor(const PointerImage& image);
   std::map<xcb_window_t, Surface> surfaces_;
   std::deque<Event> queue_;
 

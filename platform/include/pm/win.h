@@ -671,6 +671,10 @@ PM_API BOOL WinAlarm(HWND desktop, ULONG style);
 #define SPTR_WAIT 3
 #define SPTR_SIZE 4
 #define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6 /* the sizing pointers of the frame's border and corners */
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
 
 /* A system pointer; with copy a new pointer that the caller destroys, else one that is never
  * destroyed. 0 for an unknown one. */
