@@ -287,6 +287,7 @@ PM_API BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND hwnd, ULONG first, ULONG last, 
       present_damage();
       return FALSE;
     }
+    if (remove) queue->taken_at = qmsg->ptl, queue->taken_time = qmsg->time;
     if (remove && qmsg->msg == WM_CHAR) {
       note_key_state(*qmsg);
       translate_accel(*qmsg);
@@ -295,6 +296,18 @@ PM_API BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND hwnd, ULONG first, ULONG last, 
     }
     return TRUE;
   });
+}
+
+PM_API BOOL WinQueryMsgPos(HAB hab, POINTL* ptl) {
+  Queue* queue = require_queue(hab);
+  if (!queue || !ptl) return FALSE;
+  *ptl = queue->taken_at;
+  return TRUE;
+}
+
+PM_API ULONG WinQueryMsgTime(HAB hab) {
+  Queue* queue = require_queue(hab);
+  return queue ? queue->taken_time : 0;
 }
 
 PM_API BOOL WinWaitMsg(HAB hab, ULONG first, ULONG last) {

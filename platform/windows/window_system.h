@@ -143,6 +143,8 @@ struct Queue {
   bool never_shutdown = false;
   Cursor cursor;
   bool display_thread = false;
+  POINTL taken_at = {};  // the pointer and the time of the last message taken
+  ULONG taken_time = 0;
 };
 
 // The lock of the handle table and of the link from a window to its queue.
