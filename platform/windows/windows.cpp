@@ -921,6 +921,12 @@ PM_API MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     }
+    case WM_FOCUSCHANGE:
+      // The notice climbs to the frame, which thereby learns that the focus entered or left it.
+      if (window->parent && window->parent != desktop() && window->parent != object_window()) {
+        return send(window->parent, msg, mp1, mp2);
+      }
+      return nullptr;
     case WM_CONTROLPOINTER:
       return mp2;
     case WM_MOUSEMOVE:

@@ -262,6 +262,29 @@ TEST_F(FrameTest, DesktopCloseAsksTheClientAndTheClientLeavesSystemCommandsToThe
   EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
 }
 
+std::vector<std::pair<HWND, BOOL>> g_frame_focus;  // the focus window and whether the frame gains it
+PFNWP g_frame_proc = nullptr;
+
+MRESULT focus_recorder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_FOCUSCHANGE) g_frame_focus.emplace_back(HWNDFROMMP(mp1), SHORT1FROMMP(mp2));
+  return g_frame_proc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(FrameTest, FocusChangeOfTheClientReachesItsFrame) {
+  const HWND f = placed_frame();
+  const HWND other = make(HWND_DESKTOP, 600, 600, 50, 50);
+  WinSetFocus(HWND_DESKTOP, other);
+  pump();
+  g_frame_proc = WinSubclassWindow(f, focus_recorder);
+  g_frame_focus.clear();
+  WinSetFocus(HWND_DESKTOP, client_);
+  pump();
+  WinSetFocus(HWND_DESKTOP, other);
+  pump();
+  WinSubclassWindow(f, g_frame_proc);
+  EXPECT_EQ(g_frame_focus, (std::vector<std::pair<HWND, BOOL>>{{other, TRUE}, {other, FALSE}}));
+}
+
 TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
   const HWND f = placed_frame();
   const HWND sysmenu = part(f, FID_SYSMENU);
