@@ -202,7 +202,7 @@ TEST_F(Input, FocusAndActivationMoveInTheirOrder) {
     }
   }
   const std::vector<std::pair<HWND, ULONG>> gained = {
-      {inner, WM_FOCUSCHANGE}, {first, WM_ACTIVATE}, {inner, WM_SETFOCUS}};
+      {inner, WM_FOCUSCHANGE}, {first, WM_FOCUSCHANGE}, {first, WM_ACTIVATE}, {inner, WM_SETFOCUS}};
   EXPECT_EQ(order, gained);
   seen.clear();
 
