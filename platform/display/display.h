@@ -171,6 +171,9 @@ class Display {
   virtual bool begin_move_resize(SurfaceId surface, MoveResize what, int root_x, int root_y, int button) = 0;
 
   virtual PixelBuffer back_buffer(SurfaceId surface) = 0;
+  // The desktop under every surface, for the screen's presentation space: what is drawn there shows
+  // at once where no surface covers it. Empty where the desktop belongs to the host.
+  virtual PixelBuffer desktop_buffer() = 0;
   // Copies these rectangles of the back buffer to the screen; they are clipped to the surface.
   virtual void present(SurfaceId surface, const Rect* rects, size_t count) = 0;
 

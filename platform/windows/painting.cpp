@@ -105,6 +105,13 @@ void refresh(WindowPs* space) {
   target.clip = space->clip.get();
   space->clip.clear();
   target.buffer = PixelBuffer{};
+  if (window && window == desktop() && display()) {
+    target.buffer = display()->desktop_buffer();
+    target.origin_x = target.origin_y = 0;
+    target.height = target.buffer.height;
+    space->clip.add(0, 0, target.buffer.width, target.buffer.height);
+    return;
+  }
   if (!window || window == desktop()) return;
   update_visible(window);
   Window* top = top_level_of(window);
@@ -589,7 +596,7 @@ PM_API HPS WinGetPS(HWND hwnd) {
 }
 
 PM_API HPS WinGetScreenPS(HWND) {
-  // The screen belongs to the host: its space draws nothing.
+  // It draws on the display's desktop, under the windows (on X11 nothing: the root is the host's).
   return guarded<HPS>(0, [&] { return open_space(desktop(), false, nullptr); });
 }
 

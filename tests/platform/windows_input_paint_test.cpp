@@ -68,6 +68,26 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "windows_memory.png").c_str()));
 }
 
+TEST_F(Painting, ScreenSpaceDrawsOnTheDesktopUnderTheWindows) {
+  const HWND top = make(HWND_DESKTOP, 100, 100, 50, 50);
+  paint_in(top, kRed);
+  pump();
+  const HPS hps = WinGetScreenPS(HWND_DESKTOP);
+  ASSERT_NE(hps, 0u);
+  RECTL rect = {90, 90, 120, 120};  // part under the window
+  EXPECT_TRUE(WinFillRect(hps, &rect, kGreen));
+  EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 90, 90), static_cast<ULONG>(kGreen));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 119, 99), static_cast<ULONG>(kGreen));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 120, 99), pm::MemoryDisplay::kDesktopColour) << "exclusive edge";
+  EXPECT_EQ(pixel(HWND_DESKTOP, 110, 110), static_cast<ULONG>(kRed));
+  WinDestroyWindow(top);
+  EXPECT_EQ(pixel(HWND_DESKTOP, 110, 110), static_cast<ULONG>(kGreen)) << "what the window covered";
+  const HPS again = WinGetScreenPS(HWND_DESKTOP);  // the desktop as the other tests expect it
+  WinFillRect(again, &rect, static_cast<LONG>(pm::MemoryDisplay::kDesktopColour));
+  WinReleasePS(again);
+}
+
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidAreasAlong) {
   const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
   paint_in(top, 0xFFFFFF);

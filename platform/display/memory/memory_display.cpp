@@ -424,8 +424,14 @@ bool MemoryDisplay::clipboard_read(Selection selection, std::string_view format,
 
 // Screenshots.
 
+PixelBuffer MemoryDisplay::desktop_buffer() {
+  if (desktop_.empty()) desktop_.assign(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
+  return PixelBuffer{desktop_.data(), screen_.width, screen_.height, screen_.width};
+}
+
 std::vector<uint32_t> MemoryDisplay::screen_pixels() const {
-  std::vector<uint32_t> screen(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
+  std::vector<uint32_t> screen = desktop_;
+  screen.resize(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
   for (SurfaceId id : stack_) {
     const Surface& surface = *find(id);
     if (!surface.state.visible) continue;
@@ -451,7 +457,8 @@ uint32_t MemoryDisplay::screen_pixel(int x, int y) const {
       return surface.front[static_cast<size_t>(y - at.y) * surface.width + (x - at.x)];
     }
   }
-  return kDesktopColour;
+  const size_t at = static_cast<size_t>(y) * screen_.width + x;
+  return at < desktop_.size() && x >= 0 && x < screen_.width ? desktop_[at] : kDesktopColour;
 }
 
 bool MemoryDisplay::save_screen(const char* path) const {

@@ -55,6 +55,7 @@ class MemoryDisplay final : public Display {
   void ungrab_pointer() override { grab_ = 0; }
   bool begin_move_resize(SurfaceId, MoveResize, int, int, int) override { return false; }
   PixelBuffer back_buffer(SurfaceId surface) override;
+  PixelBuffer desktop_buffer() override;
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
@@ -63,7 +64,7 @@ class MemoryDisplay final : public Display {
   bool clipboard_read(Selection selection, std::string_view format, std::string& data) override;
 
   // The screen and the clock.
-  void set_screen_size(Size size) { screen_ = size; }
+  void set_screen_size(Size size) { screen_ = size, desktop_.clear(); }
   void advance_clock(uint32_t ms) { clock_ += ms; }
   // Called when wait() finds nothing to do, where a real program would sleep; it may inject input.
   void set_idle_callback(std::function<void()> idle) { idle_ = std::move(idle); }
@@ -128,6 +129,7 @@ class MemoryDisplay final : public Display {
   SurfaceId focus_ = 0, pending_focus_ = 0;
   SurfaceId hover_ = 0, pressed_ = 0, grab_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
+  std::vector<uint32_t> desktop_;  // made on first use, else the desktop is all kDesktopColour
   uint32_t buttons_ = 0;
   int beeps_ = 0;
   std::vector<uint32_t> keys_down_;

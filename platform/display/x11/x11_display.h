@@ -55,6 +55,8 @@ class X11Display final : public Display {
   void ungrab_pointer() override;
   bool begin_move_resize(SurfaceId surface, MoveResize what, int root_x, int root_y, int button) override;
   PixelBuffer back_buffer(SurfaceId surface) override;
+  // The root window belongs to the host and its other programs: the screen's space draws nothing.
+  PixelBuffer desktop_buffer() override { return {}; }
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
