@@ -8,7 +8,6 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/gpi/rectangles.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/gpi.h"
 
@@ -381,8 +380,9 @@ int cursor_timeout(Queue* queue, uint32_t now) {
 }
 
 HWND window_of_dc(HDC hdc) {
-  if (handle_kind(hdc) != kDcHandle) return 0;
-  Window* window = window_of(make_handle(kWindowHandle, handle_index(hdc), handle_generation(hdc)));
+  if (kernel::handle_kind(hdc) != HandleKind::kWindowDc) return 0;
+  Window* window = window_of(
+      kernel::make_handle(HandleKind::kWindow, kernel::handle_index(hdc), kernel::handle_generation(hdc)));
   return window && window->has_dc ? window->handle : 0;
 }
 
@@ -614,13 +614,15 @@ PM_API HDC WinOpenWindowDC(HWND hwnd) {
   Window* window = window_of(hwnd);
   if (!window) return 0;
   window->has_dc = true;
-  return make_handle(kDcHandle, handle_index(window->handle), handle_generation(window->handle));
+  return kernel::make_handle(HandleKind::kWindowDc, kernel::handle_index(window->handle),
+                             kernel::handle_generation(window->handle));
 }
 
 PM_API HDC WinQueryWindowDC(HWND hwnd) {
   Window* window = window_of(hwnd);
   if (!window || !window->has_dc) return 0;
-  return make_handle(kDcHandle, handle_index(window->handle), handle_generation(window->handle));
+  return kernel::make_handle(HandleKind::kWindowDc, kernel::handle_index(window->handle),
+                             kernel::handle_generation(window->handle));
 }
 
 PM_API LONG WinRealizePalette(HWND hwnd, HPS, ULONG* changed) {

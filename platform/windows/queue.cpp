@@ -6,7 +6,6 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/kernel/thread_identity.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 
 namespace pm::win {
@@ -16,7 +15,7 @@ namespace {
 constexpr size_t kFirstRingSize = 64;
 constexpr ULONG kTimerLimit = 1000;
 
-HandleTable<Queue, kQueueHandle> g_queues;
+HandleTable<Queue, HandleKind::kQueue> g_queues;
 Display* g_display = nullptr;
 TID g_display_tid = 0;
 std::atomic<Queue*> g_first_queue{nullptr};

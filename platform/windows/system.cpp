@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/kernel/text/code_page.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/gpi.h"
 #include "pm/resources.h"
@@ -69,7 +68,7 @@ struct Pointer {
   int hot_x = 0, hot_y = 0, width = 0, height = 0;
   std::vector<uint32_t> argb;  // rows top to bottom
 };
-HandleTable<Pointer, kPointerHandle> g_pointers;
+HandleTable<Pointer, HandleKind::kPointer> g_pointers;
 
 struct SystemPointer {
   LONG id;
@@ -148,7 +147,7 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
 struct SwitchEntry {
   SWCNTRL data;
 };
-HandleTable<SwitchEntry, kSwitchHandle> g_switches;
+HandleTable<SwitchEntry, HandleKind::kSwitchEntry> g_switches;
 
 void show_switch_entry(const SWCNTRL& entry) {
   Window* window = window_of(entry.hwnd);

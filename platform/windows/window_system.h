@@ -14,10 +14,24 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/windows/paint_target.h"
 #include "pm/win.h"
 
 namespace pm::win {
+
+using kernel::HandleKind;
+using kernel::HandleTable;
+
+// Runs call, giving its result, or fallback when it throws: no exception leaves the platform.
+template <class Result, class Call>
+Result guarded(Result fallback, Call call) {
+  try {
+    return call();
+  } catch (...) {
+    return fallback;
+  }
+}
 
 struct Queue;
 
