@@ -191,6 +191,13 @@ TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
   EXPECT_EQ(server.property(surface, "_NET_WM_ICON").size(), (2 + 16 * 16) * 4u);
   EXPECT_EQ(server.property(surface, "WM_CLASS").substr(0, 8),
             std::string(program_invocation_short_name).substr(0, 8));
+  // A dialog stays above its owner: the window manager learns whose it is.
+  const pm::SurfaceId dialog =
+      display.create_surface(pm::SurfaceSpec{{150, 100, 80, 40}, false, surface, "D"});
+  const std::string owner = server.property(dialog, "WM_TRANSIENT_FOR");
+  ASSERT_EQ(owner.size(), 4u);
+  EXPECT_EQ(static_cast<pm::SurfaceId>(*reinterpret_cast<const uint32_t*>(owner.data())), surface);
+  display.destroy_surface(dialog);
 
   // Through the frame of a reparenting window manager, a configure still gives the position on the screen.
   display.set_geometry(surface, {400, 300, 220, 120});
