@@ -437,10 +437,12 @@ TEST(X11DisplayDeathTest, LostConnectionEndsTheProgramWithOneLine) {
       testing::ExitedWithCode(1), "lost the connection to the X server");
 }
 
-// An owner that takes the selection and then answers nothing, or starts INCR and stops.
+// An owner that takes the selection and then answers nothing, starts INCR and stops, or answers with
+// bytes of a type nobody asked for.
 class BadOwner {
  public:
-  BadOwner(XServer& server, bool start_incr) : connection_(xcb_connect(server.name().c_str(), nullptr)) {
+  enum class Answer { kNothing, kIncrThatStops, kGarbage };
+  BadOwner(XServer& server, Answer answer) : connection_(xcb_connect(server.name().c_str(), nullptr)) {
     window_ = xcb_generate_id(connection_);
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     xcb_create_window(connection_, 0, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0,
@@ -448,7 +450,7 @@ class BadOwner {
     xcb_set_selection_owner(connection_, window_, server.atom("CLIPBOARD"), XCB_CURRENT_TIME);
     xcb_flush(connection_);
     incr_ = server.atom("INCR");
-    if (start_incr) answering_ = std::thread([this] { answer_with_incr(); });
+    if (answer != Answer::kNothing) answering_ = std::thread([this, answer] { answer_badly(answer); });
   }
   ~BadOwner() {
     stop_ = true;
@@ -457,7 +459,7 @@ class BadOwner {
   }
 
  private:
-  void answer_with_incr() {
+  void answer_badly(Answer answer) {
     while (!stop_) {
       xcb_generic_event_t* event = xcb_poll_for_event(connection_);
       if (!event) {
@@ -466,9 +468,15 @@ class BadOwner {
       }
       if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
         auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-        const uint32_t size = 1000000;
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr_,
-                            32, 1, &size);
+        if (answer == Answer::kIncrThatStops) {
+          const uint32_t size = 1000000;
+          xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                              incr_, 32, 1, &size);
+        } else {
+          const uint32_t garbage[3] = {0xDEADBEEF, 7, 0};
+          xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                              XCB_ATOM_INTEGER, 32, 3, garbage);
+        }
         xcb_selection_notify_event_t notify = {};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.requestor = request->requestor;
@@ -489,16 +497,17 @@ class BadOwner {
   std::thread answering_;
 };
 
-TEST(X11Display, ClipboardOwnerThatFallsSilentGivesNoDataThread) {
+TEST(X11Display, ClipboardOwnerThatFallsSilentOrAnswersGarbageGivesNoDataThread) {
   Opened opened = open_server(false);
   OPEN_OR_FAIL(opened);
-  for (const bool start_incr : {false, true}) {
-    SCOPED_TRACE(start_incr ? "INCR that stops" : "silent");
-    BadOwner owner(*opened.server, start_incr);
+  using Answer = BadOwner::Answer;
+  for (const Answer answer : {Answer::kNothing, Answer::kIncrThatStops, Answer::kGarbage}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    BadOwner owner(*opened.server, answer);
     std::string data = "left alone";
     const long start = now_ms();
     EXPECT_FALSE(opened.display->clipboard_read(pm::Selection::kClipboard, pm::kTextFormat, data));
-    EXPECT_LT(now_ms() - start, 10000) << "it gives up";
+    EXPECT_LT(now_ms() - start, 2500) << "it gives up within a second or two";
     EXPECT_EQ(data, "left alone");
   }
 }

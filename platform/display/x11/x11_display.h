@@ -142,6 +142,7 @@ class X11Display final : public Display {
   // x11_selection.cpp
   xcb_atom_t atom(std::string_view name);
   std::string atom_name(xcb_atom_t atom);
+  bool answer_fits(xcb_atom_t type) const;
   bool read_property(xcb_window_t window, xcb_atom_t property, xcb_atom_t& type, std::string& data);
   xcb_timestamp_t server_time();
   void on_selection_request(const xcb_selection_request_event_t* event);
