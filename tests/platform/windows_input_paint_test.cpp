@@ -1,7 +1,10 @@
 // Input, focus, accelerators, painting and the clipboard of the window system on the memory display.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <cstdlib>
 
 #include <cstring>
 #include <string>
@@ -373,6 +376,34 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   EXPECT_TRUE(WinDestroyAccelTable(table));
   EXPECT_EQ(WinQueryAccelTable(hab_, top), 0u);
   EXPECT_NE(WinQueryAccelTable(hab_, 0), 0u);
+}
+
+// A program of its own: its first SIGTERM is a request to quit, its second ends it.
+void quit_then_end() {
+  const HAB hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  raise(SIGTERM);
+  QMSG message;
+  if (!WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE) || message.msg != WM_QUIT) std::exit(2);
+  raise(SIGTERM);
+  std::exit(0);
+}
+
+void on_own_term(int) { _exit(3); }
+
+// A program that handles SIGTERM itself keeps its handler.
+void own_handler() {
+  signal(SIGTERM, on_own_term);
+  const HAB hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  raise(SIGTERM);
+  std::exit(0);
+}
+
+TEST(InputDeathTest, SecondSigtermEndsTheProgramAndAnOwnHandlerIsLeftAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a process whose display has not started
+  EXPECT_EXIT(quit_then_end(), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(own_handler(), testing::ExitedWithCode(3), "");
 }
 
 TEST_F(Input, CloseRequestSigtermAndAlarmReachTheProgram) {
