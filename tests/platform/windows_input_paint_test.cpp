@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <algorithm>
 #include <cstdlib>
 
 #include <cstring>
@@ -207,6 +208,32 @@ TEST_F(Input, ClicksBecomeButtonMessagesAndDoubleClicksWithinTheTime) {
   ASSERT_FALSE(scrolls.empty());
   EXPECT_EQ(scrolls[0].hwnd, child);
   EXPECT_EQ(SHORT2FROMMP(scrolls[0].mp2), SB_LINEDOWN);
+}
+
+TEST_F(Input, MovesAndReleaseQueuedBehindAPressBelongToThePressedWindow) {
+  const HWND left = make(HWND_DESKTOP, 0, 500, 100, 100);
+  const HWND right = make(HWND_DESKTOP, 100, 500, 100, 100);
+  pump();
+  custom = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+    if (hwnd == left && msg == WM_BUTTON1DOWN) WinSetCapture(HWND_DESKTOP, left);
+    if (hwnd == left && msg == WM_BUTTON1UP) WinSetCapture(HWND_DESKTOP, 0);
+    return false;
+  };
+  seen.clear();
+  // All of the drag arrives before the program takes a message.
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  memory.drag(50, 1023 - 550, 150, 1023 - 550);
+  pump();
+  custom = nullptr;
+  EXPECT_TRUE(seen_of(WM_MOUSEMOVE).size() > 0);
+  for (const Seen& each : seen) EXPECT_NE(each.hwnd, right) << each.msg;
+  const std::vector<ULONG> got = taken(left);
+  EXPECT_NE(std::find(got.begin(), got.end(), WM_MOUSEMOVE), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), WM_BUTTON1UP), got.end());
+  // Afterwards the pointer's window gets the moves again.
+  memory.move_pointer(160, 1023 - 560);
+  pump();
+  EXPECT_EQ(taken(right), std::vector<ULONG>{WM_MOUSEMOVE});
 }
 
 TEST_F(Input, FocusAndActivationMoveInTheirOrder) {
