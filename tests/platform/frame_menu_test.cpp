@@ -9,6 +9,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/menu.h"
 #include "platform/display/memory/memory_display.h"
+#include "platform/gpi_support.h"
 #include "platform/windows/window_system.h"
 #include "platform/windows_support.h"
 #include "pm/controls.h"
@@ -191,6 +192,43 @@ TEST_F(FrameTest, ClientHearsItsSizeWhileHiddenAndWhenTheMenuComes) {
   WinSendMsg(f, WM_CONTROL, MPFROM2SHORT(FID_VERTSCROLL, 7), nullptr);
   WinSendMsg(f, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(0, SB_LINEDOWN));
   EXPECT_EQ(taken(client_), (std::vector<ULONG>{WM_CONTROL, WM_VSCROLL}));
+}
+
+TEST_F(FrameTest, BitmapAndOwnerDrawnItemsShowAndReadBackTheirStyleAndText) {
+  const HWND f = placed_frame();
+  const std::vector<uint8_t> bar = menu_template({{MIS_TEXT, 0, 1, "~Plain", {}}});
+  const HWND menu = WinCreateMenu(f, bar.data());
+  ASSERT_NE(menu, 0u);
+  gpi_test::MemoryPs picture(16, 12);
+  picture.fill(0xFF0000);
+  GpiSetBitmap(picture.ps(), 0);
+  const struct {
+    USHORT style, id;
+    uintptr_t handle;
+    const char* text;
+  } items[] = {{MIS_TEXT | MIS_BITMAP, 2, picture.bitmap(), "Picture"},
+               {MIS_TEXT | MIS_OWNERDRAW, 3, 0, "Own"},
+               {MIS_TEXT | MIS_BITMAP, 4, 0, "No bitmap"}};
+  for (const auto& item : items) {
+    MENUITEM made = {MIT_END, item.style, 0, item.id, 0, item.handle};
+    ASSERT_NE(SHORT1FROMMR(WinSendMsg(menu, MM_INSERTITEM, &made, const_cast<char*>(item.text))), MIT_ERROR);
+  }
+  pump();
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.text);
+    MENUITEM read = {};
+    ASSERT_TRUE(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(item.id, FALSE), &read));
+    EXPECT_EQ(read.afStyle, item.style);
+    char text[32] = {};
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(item.id, sizeof text), text);
+    EXPECT_STREQ(text, item.text);
+  }
+  // The bitmap shows in its item, centred in the bar's height.
+  const POINTL at = item_centre(menu, 2);
+  ULONG rgb = 0;
+  EXPECT_TRUE(pm_test_read_pixel(menu, at.x, at.y, &rgb));
+  EXPECT_EQ(rgb, 0xFF0000u);
+  EXPECT_TRUE(pm_test_save_png(f, (testing::TempDir() + "frame_menu_bitmap.png").c_str()));
 }
 
 TEST_F(FrameTest, DocumentFramesMaximiseAndBecomeIconsInsideTheirParent) {
