@@ -2,11 +2,14 @@
 // window manager drive it, and the same frame drawn on the memory display. The program under test uses
 // the platform's interface (pm/) and nothing else.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/windows_support.h"
@@ -25,6 +28,7 @@ using zem_test::XServer;
 constexpr int kScreenHeight = 1024;
 constexpr LONG kLeft = 100, kTop = 100, kWidth = 400, kHeight = 300;
 
+ULONG g_tick = 0;  // the timer that ends each wait of run_for
 std::string g_typed;
 int g_closes = 0;
 
@@ -56,12 +60,13 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// The frame on the display that ZEM_DISPLAY names, shown at kLeft, kTop of the screen (from its top), active, with its menu bar.
+// The frame on the display that ZEM_DISPLAY names, shown at kLeft, kTop of the screen (from its top), active,
+// with its menu bar.
 HWND open_frame(HAB& hab, const char* title) {
   hab = WinInitialize(0);
   WinCreateMsgQueue(hab, 0);
   WinRegisterClass(hab, "ProofClient", client_proc, CS_SIZEREDRAW, 0);
-  WinStartTimer(hab, 0, 0, 20);  // run_for waits for messages: a tick ends each wait
+  g_tick = WinStartTimer(hab, 0, 0, 20);  // run_for waits for messages: a tick ends each wait
   HWND client = 0;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, FS_SIZEBORDER,
                                         FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX,
@@ -165,6 +170,39 @@ TEST(FrameOnDesktop, WindowManagerAndUserMoveSizeTypeIntoAndCloseTheFrame) {
     ask_manager_to_close(server, static_cast<xcb_window_t>(std::stoul(id)));
     EXPECT_TRUE(quit_arrives(hab, 3000));
     EXPECT_EQ(g_closes, 1);
+    WinDestroyWindow(frame);
+    WinTerminate(hab);
+  });
+}
+
+// Context switches of the calling thread so far: each sleep that ends is one.
+long switches_of_this_thread() {
+  rusage usage = {};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+TEST(FrameOnDesktop, AnIdleProgramSleepsUntilAMessageComes) {
+  zem_test::in_fresh_process([] {
+    XServer server(true);
+    ASSERT_TRUE(server.ok()) << "Xvfb or openbox cannot start";
+    unsetenv("ZEM_DISPLAY");
+    HAB hab = 0;
+    const HWND frame = open_frame(hab, "Idle");
+    ASSERT_NE(frame, 0u);
+    WinStopTimer(hab, 0, g_tick);
+    QMSG message;
+    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
+    std::thread poster([frame] {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      WinPostMsg(frame, WM_USER, nullptr, nullptr);
+    });
+    const long start = zem_test::now_ms(), before = switches_of_this_thread();
+    EXPECT_TRUE(WinWaitMsg(hab, 0, 0));
+    const long woken = switches_of_this_thread() - before, slept = zem_test::now_ms() - start;
+    poster.join();
+    EXPECT_GE(slept, 900) << "it waited for the message";
+    EXPECT_LE(woken, 4) << "wake-ups in a second of idleness";
     WinDestroyWindow(frame);
     WinTerminate(hab);
   });
