@@ -15,6 +15,7 @@
 
 #include "platform/display/display.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/ring.h"
 #include "platform/windows/paint_target.h"
 #include "pm/win.h"
 
@@ -110,20 +111,8 @@ struct Hook {
   PFN hook;
 };
 
-// Messages in order; grows by doubling, so a full queue never drops one and steady use never allocates.
-class MessageRing {
- public:
-  bool empty() const { return count_ == 0; }
-  size_t size() const { return count_; }
-  QMSG& at(size_t i) { return items_[(head_ + i) & (items_.size() - 1)]; }
-  void push(const QMSG& message);
-  void erase(size_t i);
-  QMSG* back() { return count_ ? &at(count_ - 1) : nullptr; }
-
- private:
-  std::vector<QMSG> items_;
-  size_t head_ = 0, count_ = 0;
-};
+// Messages in order: a posted message is never dropped, and steady use never allocates.
+using MessageRing = kernel::Ring<QMSG>;
 
 struct Cursor {
   HWND hwnd = 0;

@@ -99,9 +99,7 @@ void MemoryDisplay::destroy_surface(SurfaceId surface) {
   for (SurfaceId* held : {&focus_, &pending_focus_, &hover_, &pressed_, &grab_}) {
     if (*held == surface) *held = 0;
   }
-  queue_.erase(
-      std::remove_if(queue_.begin(), queue_.end(), [&](const Event& e) { return e.surface == surface; }),
-      queue_.end());
+  queue_.erase_if([&](const Event& e) { return e.surface == surface; });
   track_hover();
 }
 

@@ -6,13 +6,13 @@
 // button is down, to the grabbing one during a grab); keys go to the focused surface.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/kernel/ring.h"
 
 namespace pm {
 
@@ -122,7 +122,7 @@ class MemoryDisplay final : public Display {
   uint32_t clock_ = 0;
   std::function<void()> idle_;
   bool in_idle_ = false;
-  std::deque<Event> queue_;
+  kernel::Ring<Event> queue_;  // reused: a stream of events allocates nothing
   std::map<SurfaceId, Surface> surfaces_;
   std::vector<SurfaceId> stack_;
   SurfaceId next_id_ = 1;

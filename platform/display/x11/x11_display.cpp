@@ -321,7 +321,7 @@ void X11Display::destroy_surface(SurfaceId id) {
   xcb_destroy_window(connection_, surface->window);
   release(surface->buffer);
   surfaces_.erase(id);
-  std::erase_if(queue_, [&](const Event& event) { return event.surface == id; });
+  queue_.erase_if([&](const Event& event) { return event.surface == id; });
   xcb_flush(connection_);
 }
 

@@ -10,7 +10,6 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/x11/x11_open.h"
+#include "platform/kernel/ring.h"
 
 struct xcb_cursor_context_t;
 
@@ -174,7 +174,7 @@ class X11Display final : public Display {
   // A two-colour cursor: set bits of source are black, clear ones white, where mask has bits.
   uint32_t bitmap_cursor(const PointerImage& image);
   std::map<xcb_window_t, Surface> surfaces_;
-  std::deque<Event> queue_;
+  kernel::Ring<Event> queue_;  // reused: a stream of events allocates nothing
 
   // Keyboard state (x11_keyboard.cpp).
   uint8_t xkb_event_base_ = 0;
