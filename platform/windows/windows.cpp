@@ -128,6 +128,9 @@ void make_surface(Window* window) {
   spec.title = title;
   window->surface = shown_on->create_surface(spec);
   window->surface_shown = false;
+  window->pointer_shape = PointerShape::kArrow;  // as a new surface shows it
+  window->pointer_image = 0;
+  show_pointer_on(window);  // a hidden or loaded pointer holds over new windows too
 }
 
 void drop_surface(Window* window) {

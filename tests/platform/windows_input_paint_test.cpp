@@ -558,6 +558,10 @@ TEST_F(Input, LoadedPointersBecomeTheMousePointerAndTheTaskBarIconAndShortResour
   EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
   EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, SPTR_TEXT));
   EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden) << "a new pointer stays hidden";
+  const HWND later = make(HWND_DESKTOP, 200, 0, 50, 50);
+  EXPECT_EQ(memory.state(memory.stacking().back())->pointer, pm::PointerShape::kHidden)
+      << "so over a new window";
+  WinDestroyWindow(later);
   EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
   EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
   EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
