@@ -1,15 +1,8 @@
-// The calls the built-in controls make to each other, and the window system's one call that gives a
-// built-in class its procedure.
+// The calls the built-in controls make to each other.
 #pragma once
 
 #include "pm/controls.h"
 #include "pm/frame.h"
-
-namespace pm::win {
-// Defined by the window system: the procedure, class style and bytes of window words of a built-in
-// class (WC_FRAME ...), for windows made from then on.
-void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
-}  // namespace pm::win
 
 namespace pm::controls {
 

@@ -111,30 +111,27 @@ POINTL desktop_pointer() {
   return {at.x, shown_on->screen_size().height - 1 - at.y};
 }
 
-PointerShape shape_of(Track track) {
+// The system pointer that shows a way of moving or sizing; the arrow for none.
+LONG pointer_of(Track track) {
   switch (track) {
     case Track::kMove:
-      return PointerShape::kMove;
+      return SPTR_MOVE;
     case Track::kLeft:
-      return PointerShape::kSizeW;
     case Track::kRight:
-      return PointerShape::kSizeE;
+      return SPTR_SIZEWE;
     case Track::kBottom:
-      return PointerShape::kSizeS;
     case Track::kTop:
-      return PointerShape::kSizeN;
-    case Track::kBottomLeft:
-      return PointerShape::kSizeSW;
+      return SPTR_SIZENS;
     case Track::kBottomRight:
-      return PointerShape::kSizeSE;
     case Track::kTopLeft:
-      return PointerShape::kSizeNW;
+      return SPTR_SIZENWSE;
+    case Track::kBottomLeft:
     case Track::kTopRight:
-      return PointerShape::kSizeNE;
+      return SPTR_SIZENESW;
     case Track::kNone:
       break;
   }
-  return PointerShape::kArrow;
+  return SPTR_ARROW;
 }
 
 MoveResize move_resize_of(Track track) {
@@ -160,15 +157,8 @@ MoveResize move_resize_of(Track track) {
   }
 }
 
-// The sizing pointers have no system pointer number of their own: the frame sets the shape of its
-// surface directly, as the window system does for the numbered ones.
-void set_shape(HWND frame, PointerShape shape) {
-  win::Window* top = win::top_level_of(win::window_of(frame));
-  if (!top || !top->surface || !win::display()) return;
-  if (top->pointer_shape != shape) {
-    top->pointer_shape = shape;
-    win::display()->set_pointer(top->surface, shape);
-  }
+void show_pointer(Track track) {
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer_of(track), FALSE));
 }
 
 // Which part of the sizing border a point of the frame is on.
@@ -220,11 +210,11 @@ void track_to(HWND frame, FrameState& state, POINTL now) {
   WinSetWindowPos(frame, 0, left, bottom, right - left, top - bottom, SWP_MOVE | SWP_SIZE);
 }
 
-void end_track(HWND frame, FrameState& state) {
+void end_track(FrameState& state) {
   if (state.track == Track::kNone) return;
   state.track = Track::kNone;
   WinSetCapture(HWND_DESKTOP, 0);
-  set_shape(frame, PointerShape::kArrow);
+  show_pointer(Track::kNone);
 }
 
 void save_restore(HWND frame) {
@@ -459,7 +449,7 @@ void frame_track(HWND frame, Track what, POINTL from) {
   // The press as its message tells it; later the pointer itself, which is the newest news.
   state->track_from = from;
   WinQueryWindowPos(frame, &state->track_start);
-  set_shape(frame, shape_of(what));
+  show_pointer(what);
   WinSetCapture(HWND_DESKTOP, frame);
 }
 
@@ -561,7 +551,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           const SWP& from = state->track_start;
           WinSetWindowPos(hwnd, 0, from.x, from.y, from.cx, from.cy, SWP_MOVE | SWP_SIZE);
         }
-        end_track(hwnd, *state);
+        end_track(*state);
         return answer(TRUE);
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -573,13 +563,13 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return answer(TRUE);
       }
       const Track zone = zone_at(hwnd, {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
-      set_shape(hwnd, zone == Track::kNone ? PointerShape::kArrow : shape_of(zone));
+      show_pointer(zone);
       return answer(TRUE);
     }
     case WM_BUTTON1DOWN: {
       if (!state) return nullptr;
       if (state->track != Track::kNone) {
-        end_track(hwnd, *state);  // a move or size begun from the keyboard ends with a click
+        end_track(*state);  // a move or size begun from the keyboard ends with a click
         return answer(TRUE);
       }
       bring_forward(hwnd);
@@ -593,12 +583,12 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       if (state && state->track != Track::kNone) {
         track_to(hwnd, *state, desktop_pointer());
-        end_track(hwnd, *state);
+        end_track(*state);
       }
       return answer(TRUE);
     case WM_BUTTON1DBLCLK:
       if (state && minimized(hwnd)) {
-        end_track(hwnd, *state);
+        end_track(*state);
         restore(hwnd);
       }
       return answer(TRUE);

@@ -43,6 +43,9 @@ inline Glyph glyph_of(const MenuEntry& entry) {
              : Glyph::kNone;
 }
 inline bool selectable(const MenuEntry& entry) { return !(entry.style & MIS_SEPARATOR); }
+// The size of an item's own bitmap (MIS_BITMAP with a bitmap handle); 0 by 0 for any other item, which
+// shows its text.
+SIZEL picture_of(const MenuEntry& entry);
 
 // A menu item's place: the menu that holds it and its position there.
 struct ItemRef {

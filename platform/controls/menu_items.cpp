@@ -34,7 +34,8 @@ LONG insert(HWND menu, MenuState& state, const MENUITEM* item, const char* text)
   entry.id = item->id;
   entry.submenu = (item->afStyle & MIS_SUBMENU) ? item->hwndSubMenu : 0;
   entry.handle = item->hItem;
-  if (text && !(item->afStyle & (MIS_SEPARATOR | MIS_BITMAP))) entry.text = text;
+  // A bitmap item keeps its text too: it shows when the bitmap is not one, and reads back.
+  if (text && !(item->afStyle & MIS_SEPARATOR)) entry.text = text;
   if (entry.submenu) {
     // A submenu belongs to the menu from now on and answers to the same owner.
     WinSetParent(entry.submenu, HWND_OBJECT, FALSE);

@@ -20,10 +20,24 @@ std::string_view accelerator_of(const MenuEntry& entry) {
 
 LONG bar_item_width(const MenuEntry& entry) {
   if (glyph_of(entry) != Glyph::kNone) return theme::button_width();
+  if (const SIZEL picture = picture_of(entry); picture.cx) return picture.cx + 2 * theme::bar_padding();
   return measure_text(label_of(entry)) + 2 * theme::bar_padding();
 }
 
+LONG popup_row_height(const MenuEntry& entry) {
+  if (entry.style & MIS_SEPARATOR) return theme::separator_height();
+  return std::max(theme::menu_row(), picture_of(entry).cy + 2);
+}
+
 }  // namespace
+
+SIZEL picture_of(const MenuEntry& entry) {
+  if (!(entry.style & MIS_BITMAP) || glyph_of(entry) != Glyph::kNone) return {0, 0};
+  BITMAPINFOHEADER2 header = {};
+  header.cbFix = sizeof header;
+  if (!GpiQueryBitmapInfoHeader(entry.handle, &header)) return {0, 0};
+  return {static_cast<LONG>(header.cx), static_cast<LONG>(header.cy)};
+}
 
 bool is_button_bar(const MenuState& state) {
   if (state.items.empty()) return false;
@@ -94,12 +108,10 @@ SIZEL lay_out_popup(MenuState& state) {
     }
     Column& column = columns.back();
     column.end = i + 1;
-    if (entry.style & MIS_SEPARATOR) {
-      column.height += theme::separator_height();
-      continue;
-    }
-    column.height += theme::menu_row();
-    column.label = std::max(column.label, measure_text(label_of(entry)));
+    column.height += popup_row_height(entry);
+    if (entry.style & MIS_SEPARATOR) continue;
+    const SIZEL picture = picture_of(entry);
+    column.label = std::max(column.label, picture.cx ? picture.cx : measure_text(label_of(entry)));
     column.accel = std::max(column.accel, measure_text(accelerator_of(entry)));
     column.submenu = column.submenu || (entry.style & MIS_SUBMENU);
   }
@@ -112,7 +124,7 @@ SIZEL lay_out_popup(MenuState& state) {
                        (column.submenu ? theme::menu_row() : theme::bar_padding()) + theme::bar_padding();
     LONG top = total_height - line - pad;
     for (size_t i = column.first; i < column.end; ++i) {
-      const LONG h = (state.items[i].style & MIS_SEPARATOR) ? theme::separator_height() : theme::menu_row();
+      const LONG h = popup_row_height(state.items[i]);
       state.items[i].rect = {x, top - h, x + width, top};
       top -= h;
     }

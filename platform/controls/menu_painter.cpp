@@ -8,8 +8,20 @@
 namespace pm::controls {
 namespace {
 
+// An item's bitmap at left, centred in the item's height; FALSE when it has none.
+bool paint_picture(HPS hps, const MenuEntry& entry, const RECTL& rect, LONG left) {
+  const SIZEL picture = picture_of(entry);
+  if (!picture.cx) return false;
+  const LONG bottom = rect.yBottom + (rect.yTop - rect.yBottom - picture.cy) / 2;
+  const POINTL points[4] = {
+      {left, bottom}, {left + picture.cx - 1, bottom + picture.cy - 1}, {0, 0}, {picture.cx, picture.cy}};
+  GpiWCBitBlt(hps, entry.handle, 4, points, ROP_SRCCOPY, BBO_IGNORE);
+  return true;
+}
+
 void paint_label(HPS hps, const MenuEntry& entry, const RECTL& rect, LONG left, LONG accel_right,
                  LONG colour) {
+  if (paint_picture(hps, entry, rect, left)) return;
   const std::string_view text = entry.text;
   const size_t tab = text.find('\t');
   const LONG baseline = centred_baseline(hps, rect);

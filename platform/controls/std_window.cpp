@@ -7,6 +7,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/drawing.h"
 #include "platform/controls/theme.h"
+#include "platform/windows/window_system.h"
 #include "pm/resources.h"
 
 namespace pm::controls {

@@ -52,6 +52,16 @@ enum class PointerShape : uint8_t {
   kSizeSW,
   kMove,
   kHand,
+  kHidden,  // no pointer over the surface
+  kImage,   // the image last given to set_pointer_image
+};
+
+// A pointer drawn by the program: 0xAARRGGBB pixels, rows from the top; an alpha of 0 is transparent.
+// key names the image, so that a display may keep what it made of it.
+struct PointerImage {
+  uint64_t key = 0;
+  int width = 0, height = 0, hot_x = 0, hot_y = 0;  // the hot spot from the top left corner
+  const uint32_t* argb = nullptr;
 };
 
 // What an interactive move or size through the window manager drags: an edge, a corner or the whole.
@@ -150,6 +160,9 @@ class Display {
   // argb: width * height pixels 0xAARRGGBB, for the task bar.
   virtual void set_icon(SurfaceId surface, int width, int height, const uint32_t* argb) = 0;
   virtual void set_pointer(SurfaceId surface, PointerShape shape) = 0;
+  // Shows the image as the pointer over the surface (the shape kImage), in two colours where the
+  // display has no more.
+  virtual void set_pointer_image(SurfaceId surface, const PointerImage& image) = 0;
   // All pointer events go to the surface until ungrab; false when another program holds the pointer.
   virtual bool grab_pointer(SurfaceId surface) = 0;
   virtual void ungrab_pointer() = 0;
@@ -158,6 +171,9 @@ class Display {
   virtual bool begin_move_resize(SurfaceId surface, MoveResize what, int root_x, int root_y, int button) = 0;
 
   virtual PixelBuffer back_buffer(SurfaceId surface) = 0;
+  // The desktop under every surface, for the screen's presentation space: what is drawn there shows
+  // at once where no surface covers it. Empty where the desktop belongs to the host.
+  virtual PixelBuffer desktop_buffer() = 0;
   // Copies these rectangles of the back buffer to the screen; they are clipped to the surface.
   virtual void present(SurfaceId surface, const Rect* rects, size_t count) = 0;
 

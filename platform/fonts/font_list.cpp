@@ -4,6 +4,9 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kernel/text/code_page.h"
@@ -127,8 +130,14 @@ void FontList::build() {
   }
 }
 
+// Without a single face no text can be drawn, so the program says so and ends, as without a display.
 const FontList& FontList::instance() {
   static const FontList list;
+  if (list.faces_.empty()) {
+    fprintf(stderr, "%s: no fonts: fontconfig finds no outline font to draw text with\n",
+            program_invocation_short_name);
+    exit(1);
+  }
   return list;
 }
 

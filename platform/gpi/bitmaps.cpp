@@ -10,10 +10,10 @@
 
 namespace pm::gpi {
 
-HandleTable<Bitmap, Kind::Bitmap>& bitmaps() {
+HandleTable<Bitmap, HandleKind::kBitmap>& bitmaps() {
   // Lives as long as the process, so that what ends at exit (another thread's space, a static of
   // the libraries) never finds it gone; what it holds then stays reachable.
-  static auto* table = new HandleTable<Bitmap, Kind::Bitmap>;
+  static auto* table = new HandleTable<Bitmap, HandleKind::kBitmap>;
   return *table;
 }
 
@@ -160,7 +160,7 @@ BOOL GpiDeleteBitmap(HBITMAP hbm) {
   const Bitmap* bitmap = bitmaps().find(hbm);
   if (!bitmap || bitmap->selected_in) return FALSE;
   forget_bitmap(hbm);
-  return bitmaps().remove(hbm) != nullptr;
+  return bitmaps().remove(hbm);
 }
 
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {

@@ -25,10 +25,10 @@ uint32_t real_colour(int i) {
 
 }  // namespace
 
-HandleTable<Palette, Kind::Palette>& palettes() {
+HandleTable<Palette, HandleKind::kPalette>& palettes() {
   // Lives as long as the process, so that what ends at exit (another thread's space, a static of
   // the libraries) never finds it gone; what it holds then stays reachable.
-  static auto* table = new HandleTable<Palette, Kind::Palette>;
+  static auto* table = new HandleTable<Palette, HandleKind::kPalette>;
   return *table;
 }
 
@@ -159,7 +159,7 @@ BOOL GpiDeletePalette(HPAL hpal) {
     if (!colour_valid(ps, ps.colour)) ps.colour = CLR_DEFAULT;
     if (!colour_valid(ps, ps.back_colour)) ps.back_colour = CLR_DEFAULT;
   });
-  return palettes().remove(hpal) != nullptr;
+  return palettes().remove(hpal);
 }
 
 HPAL GpiSelectPalette(HPS hps, HPAL hpal) {

@@ -7,10 +7,10 @@
 
 namespace pm::gpi {
 
-HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts() {
+HandleTable<DeviceContext, HandleKind::kDeviceContext>& device_contexts() {
   // Lives as long as the process, so that what ends at exit (another thread's space, a static of
   // the libraries) never finds it gone; what it holds then stays reachable.
-  static auto* table = new HandleTable<DeviceContext, Kind::DeviceContext>;
+  static auto* table = new HandleTable<DeviceContext, HandleKind::kDeviceContext>;
   return *table;
 }
 
@@ -43,7 +43,7 @@ BOOL DevCloseDC(HDC hdc) {
   // A window's context stays as long as its window: closing it is harmless.
   const DeviceContext* live = device_contexts().find(hdc);
   if ((live && live->kind == kWindowContext) || (!live && pm::win::window_of_dc(hdc))) return TRUE;
-  std::unique_ptr<DeviceContext> dc = device_contexts().remove(hdc);
+  std::unique_ptr<DeviceContext> dc = device_contexts().take(hdc);
   if (!dc) return FALSE;
   // A presentation space still associated keeps its bitmap and draws on; it merely has no device now.
   if (PresentationSpace* ps = presentation_spaces().find(dc->ps)) ps->dc = 0;

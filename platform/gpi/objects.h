@@ -13,7 +13,7 @@
 
 #include "platform/fonts/glyph_cache.h"
 #include "platform/gpi/canvas.h"
-#include "platform/gpi/handle_table.h"
+#include "platform/kernel/handle_table.h"
 #include "platform/raster/line.h"
 #include "platform/raster/paint.h"
 #include "platform/raster/path.h"
@@ -23,6 +23,9 @@
 #include "pm/gpi.h"
 
 namespace pm::gpi {
+
+using kernel::HandleKind;
+using kernel::HandleTable;
 
 // The kind of the context of a window's presentation space (beside OD_MEMORY).
 constexpr LONG kWindowContext = -1;
@@ -127,11 +130,11 @@ struct PresentationSpace {
 // A presentation space with the default attributes, not yet in the table.
 std::unique_ptr<PresentationSpace> new_presentation_space();
 
-HandleTable<DeviceContext, Kind::DeviceContext>& device_contexts();
-HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces();
-HandleTable<Bitmap, Kind::Bitmap>& bitmaps();
-HandleTable<Palette, Kind::Palette>& palettes();
-HandleTable<Region, Kind::Region>& regions();
+HandleTable<DeviceContext, HandleKind::kDeviceContext>& device_contexts();
+HandleTable<PresentationSpace, HandleKind::kPresentationSpace>& presentation_spaces();
+HandleTable<Bitmap, HandleKind::kBitmap>& bitmaps();
+HandleTable<Palette, HandleKind::kPalette>& palettes();
+HandleTable<Region, HandleKind::kRegion>& regions();
 
 // The presentation space of a handle; null, with PMERR_INVALID_HANDLE as the thread's last error, for
 // a stale or foreign one.

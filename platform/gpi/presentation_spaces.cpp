@@ -16,10 +16,10 @@ void set_error(ERRORID id);
 
 namespace pm::gpi {
 
-HandleTable<PresentationSpace, Kind::PresentationSpace>& presentation_spaces() {
+HandleTable<PresentationSpace, HandleKind::kPresentationSpace>& presentation_spaces() {
   // Lives as long as the process, so that what ends at exit (another thread's space, a static of
   // the libraries) never finds it gone; what it holds then stays reachable.
-  static auto* table = new HandleTable<PresentationSpace, Kind::PresentationSpace>;
+  static auto* table = new HandleTable<PresentationSpace, HandleKind::kPresentationSpace>;
   return *table;
 }
 
@@ -198,7 +198,7 @@ HPS GpiCreatePS(HAB, HDC hdc, const SIZEL* size, ULONG options) {
 BOOL GpiDestroyPS(HPS hps) {
   const PresentationSpace* live = find_ps(hps);
   if (!live || live->target) return FALSE;  // a window's space goes back to the window system
-  std::unique_ptr<PresentationSpace> ps = presentation_spaces().remove(hps);
+  std::unique_ptr<PresentationSpace> ps = presentation_spaces().take(hps);
   if (!ps) return FALSE;
   if (Bitmap* bitmap = bitmaps().find(ps->bitmap)) bitmap->selected_in = 0;
   if (DeviceContext* dc = device_contexts().find(ps->dc)) dc->ps = 0;

@@ -5,10 +5,10 @@
 
 namespace pm::gpi {
 
-HandleTable<Region, Kind::Region>& regions() {
+HandleTable<Region, HandleKind::kRegion>& regions() {
   // Lives as long as the process, so that what ends at exit (another thread's space, a static of
   // the libraries) never finds it gone; what it holds then stays reachable.
-  static auto* table = new HandleTable<Region, Kind::Region>;
+  static auto* table = new HandleTable<Region, HandleKind::kRegion>;
   return *table;
 }
 
@@ -43,7 +43,7 @@ BOOL GpiDestroyRegion(HPS, HRGN hrgn) {
   if (!hrgn) return TRUE;
   const Region* region = regions().find(hrgn);
   if (!region || region->clip_of) return FALSE;
-  return regions().remove(hrgn) != nullptr;
+  return regions().remove(hrgn);
 }
 
 LONG GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* old) {

@@ -204,7 +204,7 @@ HPS gpi_create_window_ps(PaintTarget* target) {
 BOOL gpi_destroy_window_ps(HPS hps) {
   const PresentationSpace* ps = presentation_spaces().find(hps);
   if (!ps || !ps->target) return FALSE;
-  std::unique_ptr<PresentationSpace> gone = presentation_spaces().remove(hps);
+  std::unique_ptr<PresentationSpace> gone = presentation_spaces().take(hps);
   device_contexts().remove(gone->dc);
   if (Region* region = regions().find(gone->clip)) {
     region->clip_of = 0;

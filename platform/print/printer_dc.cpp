@@ -1,8 +1,8 @@
 // Printer device contexts: a queue, its job properties and, between the start and the end of a
 // document, its job and the PDF surface it is drawn on.
 //
-// Contexts live in one table; a handle names a slot and its generation, so a closed one stays stale.
-// A context belongs to the thread that opened it: calls from others fail.
+// Contexts live in the platform's checked handle table, so a closed one stays stale. A context belongs to the
+// thread that opened it: calls from others fail.
 #include <cairo-pdf.h>
 
 #include <cstddef>
@@ -14,15 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kernel/handle_table.h"
 #include "platform/kernel/thread_identity.h"
 #include "platform/print/print_job.h"
 
 namespace pm::print {
 namespace {
 
-constexpr uintptr_t kPrinterTag = uintptr_t{0x5052} << 48;
-constexpr uintptr_t kTagMask = uintptr_t{0xFFFF} << 48;
-constexpr int kIndexBits = 20;
 constexpr LONG kPixelsPerMetre = 11811;  // 300 dots an inch
 constexpr LONG kColours = 16777216;
 constexpr double kPointsPerDot = 72.0 / kDotsPerInch;
@@ -71,51 +69,22 @@ struct PrinterDc {
   }
 };
 
-struct Slot {
-  uint32_t generation = 0;
-  std::unique_ptr<PrinterDc> dc;
-};
-
+// Contexts in the platform's handle table; a context answers only the thread that opened it.
 class Table {
  public:
-  HDC add(std::unique_ptr<PrinterDc> dc) {
-    std::lock_guard lock(mutex_);
-    size_t index = 0;
-    while (index < slots_.size() && slots_[index].dc) ++index;
-    if (index == slots_.size()) slots_.emplace_back();
-    if (index + 1 >= (size_t{1} << kIndexBits)) return DEV_ERROR;
-    Slot& slot = slots_[index];
-    slot.generation = (slot.generation + 1) & 0xFFFFFFF;
-    slot.dc = std::move(dc);
-    return kPrinterTag | uintptr_t{slot.generation} << kIndexBits | (index + 1);
-  }
+  HDC add(std::unique_ptr<PrinterDc> dc) { return contexts_.add(std::move(dc)); }
 
   // The caller's open context of handle, or NULL.
   PrinterDc* find(HDC hdc) {
-    std::lock_guard lock(mutex_);
-    Slot* slot = slot_of(hdc);
-    return slot && slot->dc->thread == kernel::current_thread_id() ? slot->dc.get() : nullptr;
+    PrinterDc* dc = contexts_.find(hdc);
+    return dc && dc->thread == kernel::current_thread_id() ? dc : nullptr;
   }
 
   // Takes the caller's context out of the table.
-  std::unique_ptr<PrinterDc> remove(HDC hdc) {
-    std::lock_guard lock(mutex_);
-    Slot* slot = slot_of(hdc);
-    if (!slot || slot->dc->thread != kernel::current_thread_id()) return nullptr;
-    return std::move(slot->dc);
-  }
+  std::unique_ptr<PrinterDc> remove(HDC hdc) { return find(hdc) ? contexts_.take(hdc) : nullptr; }
 
  private:
-  Slot* slot_of(HDC hdc) {
-    if ((hdc & kTagMask) != kPrinterTag) return nullptr;
-    const size_t index = (hdc & ((uintptr_t{1} << kIndexBits) - 1)) - 1;
-    const uint32_t generation = static_cast<uint32_t>((hdc & ~kTagMask) >> kIndexBits);
-    if (index >= slots_.size() || slots_[index].generation != generation || !slots_[index].dc) return nullptr;
-    return &slots_[index];
-  }
-
-  std::mutex mutex_;
-  std::vector<Slot> slots_;
+  kernel::HandleTable<PrinterDc, kernel::HandleKind::kPrinterDc> contexts_;
 };
 
 Table& table() {
@@ -195,7 +164,7 @@ std::unique_ptr<PrinterDc> open_printer(LONG kind, LONG count, const DEVOPENSTRU
 
 }  // namespace
 
-bool is_printer_dc(HDC hdc) { return (hdc & kTagMask) == kPrinterTag; }
+bool is_printer_dc(HDC hdc) { return kernel::handle_kind(hdc) == kernel::HandleKind::kPrinterDc; }
 
 bool printer_dc_bind_ps(HDC hdc, HPS ps) {
   PrinterDc* dc = table().find(hdc);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/frame.h"
 
@@ -16,7 +15,7 @@ struct AccelTable {
   USHORT codepage = 0;
   std::vector<ACCEL> entries;
 };
-HandleTable<AccelTable, kAccelHandle> g_tables;
+HandleTable<AccelTable, HandleKind::kAccelTable> g_tables;
 
 // The help command of F1 in the queue's table.
 constexpr USHORT kHelpCommand = 0;

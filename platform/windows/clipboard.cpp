@@ -9,7 +9,6 @@
 
 #include "platform/kernel/text/code_page.h"
 #include "platform/kernel/thread_identity.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/paint_target.h"
 #include "platform/windows/window_system.h"
 #include "pm/clipboard.h"

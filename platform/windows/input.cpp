@@ -9,6 +9,7 @@
 #include "platform/kernel/text/code_page.h"
 #include "platform/windows/window_system.h"
 #include "pm/controls.h"
+#include "pm/frame.h"
 
 namespace pm::win {
 
@@ -76,6 +77,9 @@ struct InputState {
   POINTL click_at = {};
   bool click_pending = false;
   uint32_t last_press = 0;  // keysym of the last key pressed, for KC_LONEKEY
+  // A press not yet taken from its queue: until its window has seen it (and perhaps taken the mouse),
+  // the moves and the release that follow belong to that window, however fast they came.
+  HWND press_window = 0;
 };
 InputState g_input;
 
@@ -119,9 +123,10 @@ void mouse_event(const Event& event) {
   Window* top = top_of_surface(event.surface);
   if (!top) return;
   const POINTL point = {top->x + event.x, top->y + top->cy - 1 - event.y};
-  Window* target = g_input.capture ? window_of(g_input.capture) : window_at(top, point);
-  if (!target || (!g_input.capture && disabled(target))) return;
-  if (!g_input.capture && (target->cls->style & CS_HITTEST)) {
+  Window* pressed = event.type == EventType::kButtonPress ? nullptr : window_of(g_input.press_window);
+  Window* target = g_input.capture ? window_of(g_input.capture) : pressed ? pressed : window_at(top, point);
+  if (!target || (!g_input.capture && !pressed && disabled(target))) return;
+  if (!g_input.capture && !pressed && (target->cls->style & CS_HITTEST)) {
     const POINTL origin = to_desktop(target, POINTL{0, 0});
     const LONG hit =
         LONGFROMMR(send(target, WM_HITTEST, from2(point.x - origin.x, point.y - origin.y), nullptr));
@@ -149,8 +154,10 @@ void mouse_event(const Event& event) {
       const ULONG base = WM_BUTTON1DOWN + static_cast<ULONG>(event.button - 1) * 3;
       if (event.type == EventType::kButtonRelease) {
         post_input(target, base + 1, where, flags);
+        g_input.press_window = 0;
         return;
       }
+      if (!g_input.capture) g_input.press_window = target->handle;
       const LONG distance = WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER) * 4;
       const bool double_click = g_input.click_pending && g_input.click_window == target->handle &&
                                 g_input.click_button == event.button &&
@@ -309,7 +316,14 @@ void handle_event(const Event& event) {
       configure(event);
       return;
     case EventType::kClose:
-      if (Window* top = top_of_surface(event.surface)) post_input(top, WM_CLOSE, nullptr, nullptr);
+      // The desktop's close button is the frame's own Close command, which asks its client.
+      if (Window* top = top_of_surface(event.surface)) {
+        if (is_frame(top)) {
+          post_input(top, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        } else {
+          post_input(top, WM_CLOSE, nullptr, nullptr);
+        }
+      }
       return;
     case EventType::kFocusIn:
     case EventType::kFocusOut:
@@ -364,6 +378,10 @@ void window_going(Window* window) {
 }
 
 void note_key_state(const QMSG& message) {
+  if (message.hwnd == g_input.press_window && message.msg >= WM_BUTTON1DOWN &&
+      message.msg <= WM_BUTTON3DBLCLK && (message.msg - WM_BUTTON1DOWN) % 3 != 1) {
+    g_input.press_window = 0;
+  }
   BYTE* keys = g_input.keys;
   if (message.msg == WM_CHAR) {
     const ULONG flags = USHORT1FROMMP(message.mp1);

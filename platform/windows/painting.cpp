@@ -8,7 +8,6 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/gpi/rectangles.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/gpi.h"
 
@@ -105,6 +104,13 @@ void refresh(WindowPs* space) {
   target.clip = space->clip.get();
   space->clip.clear();
   target.buffer = PixelBuffer{};
+  if (window && window == desktop() && display()) {
+    target.buffer = display()->desktop_buffer();
+    target.origin_x = target.origin_y = 0;
+    target.height = target.buffer.height;
+    space->clip.add(0, 0, target.buffer.width, target.buffer.height);
+    return;
+  }
   if (!window || window == desktop()) return;
   update_visible(window);
   Window* top = top_level_of(window);
@@ -374,8 +380,9 @@ int cursor_timeout(Queue* queue, uint32_t now) {
 }
 
 HWND window_of_dc(HDC hdc) {
-  if (handle_kind(hdc) != kDcHandle) return 0;
-  Window* window = window_of(make_handle(kWindowHandle, handle_index(hdc), handle_generation(hdc)));
+  if (kernel::handle_kind(hdc) != HandleKind::kWindowDc) return 0;
+  Window* window = window_of(
+      kernel::make_handle(HandleKind::kWindow, kernel::handle_index(hdc), kernel::handle_generation(hdc)));
   return window && window->has_dc ? window->handle : 0;
 }
 
@@ -589,7 +596,7 @@ PM_API HPS WinGetPS(HWND hwnd) {
 }
 
 PM_API HPS WinGetScreenPS(HWND) {
-  // The screen belongs to the host: its space draws nothing.
+  // It draws on the display's desktop, under the windows (on X11 nothing: the root is the host's).
   return guarded<HPS>(0, [&] { return open_space(desktop(), false, nullptr); });
 }
 
@@ -607,13 +614,15 @@ PM_API HDC WinOpenWindowDC(HWND hwnd) {
   Window* window = window_of(hwnd);
   if (!window) return 0;
   window->has_dc = true;
-  return make_handle(kDcHandle, handle_index(window->handle), handle_generation(window->handle));
+  return kernel::make_handle(HandleKind::kWindowDc, kernel::handle_index(window->handle),
+                             kernel::handle_generation(window->handle));
 }
 
 PM_API HDC WinQueryWindowDC(HWND hwnd) {
   Window* window = window_of(hwnd);
   if (!window || !window->has_dc) return 0;
-  return make_handle(kDcHandle, handle_index(window->handle), handle_generation(window->handle));
+  return kernel::make_handle(HandleKind::kWindowDc, kernel::handle_index(window->handle),
+                             kernel::handle_generation(window->handle));
 }
 
 PM_API LONG WinRealizePalette(HWND hwnd, HPS, ULONG* changed) {

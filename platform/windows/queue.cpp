@@ -6,17 +6,15 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/kernel/thread_identity.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 
 namespace pm::win {
 
 namespace {
 
-constexpr size_t kFirstRingSize = 64;
 constexpr ULONG kTimerLimit = 1000;
 
-HandleTable<Queue, kQueueHandle> g_queues;
+HandleTable<Queue, HandleKind::kQueue> g_queues;
 Display* g_display = nullptr;
 TID g_display_tid = 0;
 std::atomic<Queue*> g_first_queue{nullptr};
@@ -59,7 +57,7 @@ void drain_foreign(Queue* queue) {
   for (size_t i = 0; i < queue->foreign.size(); ++i) {
     QMSG message = queue->foreign.at(i);
     message.time = now;
-    queue->messages.push(message);
+    queue->messages.push_back(message);
   }
   while (!queue->foreign.empty()) queue->foreign.erase(0);
   queue->foreign_count.store(0, std::memory_order_release);
@@ -128,26 +126,6 @@ Queue* require_queue(HAB hab) {
 
 }  // namespace
 
-void MessageRing::push(const QMSG& message) {
-  if (count_ == items_.size()) {
-    std::vector<QMSG> grown(items_.empty() ? kFirstRingSize : items_.size() * 2);
-    for (size_t i = 0; i < count_; ++i) grown[i] = at(i);
-    items_.swap(grown);
-    head_ = 0;
-  }
-  items_[(head_ + count_) & (items_.size() - 1)] = message;
-  ++count_;
-}
-
-void MessageRing::erase(size_t i) {
-  if (i == 0) {
-    head_ = (head_ + 1) & (items_.size() - 1);
-  } else {
-    for (size_t j = i; j + 1 < count_; ++j) at(j) = at(j + 1);
-  }
-  --count_;
-}
-
 Queue* current_queue() { return t_queue; }
 Queue* queue_of(HMQ hmq) { return hmq == HMQ_CURRENT ? t_queue : g_queues.find(hmq); }
 HAB hab_of(TID tid) { return 0x10000 + tid; }
@@ -165,12 +143,12 @@ void post_message(Queue* queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       message.ptl = POINTL{at.x, g_display->screen_size().height - 1 - at.y};
     }
     drain_foreign(queue);
-    queue->messages.push(message);
+    queue->messages.push_back(message);
     return;
   }
   {
     std::lock_guard lock(queue->foreign_lock);
-    queue->foreign.push(message);
+    queue->foreign.push_back(message);
     queue->foreign_count.fetch_add(1, std::memory_order_release);
   }
   wake(queue);
@@ -287,6 +265,7 @@ PM_API BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND hwnd, ULONG first, ULONG last, 
       present_damage();
       return FALSE;
     }
+    if (remove) queue->taken_at = qmsg->ptl, queue->taken_time = qmsg->time;
     if (remove && qmsg->msg == WM_CHAR) {
       note_key_state(*qmsg);
       translate_accel(*qmsg);
@@ -295,6 +274,18 @@ PM_API BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND hwnd, ULONG first, ULONG last, 
     }
     return TRUE;
   });
+}
+
+PM_API BOOL WinQueryMsgPos(HAB hab, POINTL* ptl) {
+  Queue* queue = require_queue(hab);
+  if (!queue || !ptl) return FALSE;
+  *ptl = queue->taken_at;
+  return TRUE;
+}
+
+PM_API ULONG WinQueryMsgTime(HAB hab) {
+  Queue* queue = require_queue(hab);
+  return queue ? queue->taken_time : 0;
 }
 
 PM_API BOOL WinWaitMsg(HAB hab, ULONG first, ULONG last) {

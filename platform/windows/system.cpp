@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/kernel/text/code_page.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/gpi.h"
 #include "pm/resources.h"
@@ -69,20 +68,21 @@ struct Pointer {
   int hot_x = 0, hot_y = 0, width = 0, height = 0;
   std::vector<uint32_t> argb;  // rows top to bottom
 };
-HandleTable<Pointer, kPointerHandle> g_pointers;
+HandleTable<Pointer, HandleKind::kPointer> g_pointers;
 
 struct SystemPointer {
   LONG id;
   PointerShape shape;
 };
-constexpr SystemPointer kSystemPointers[] = {{SPTR_ARROW, PointerShape::kArrow},
-                                             {SPTR_TEXT, PointerShape::kText},
-                                             {SPTR_WAIT, PointerShape::kWait},
-                                             {SPTR_SIZE, PointerShape::kSizeSE},
-                                             {SPTR_MOVE, PointerShape::kMove}};
+constexpr SystemPointer kSystemPointers[] = {
+    {SPTR_ARROW, PointerShape::kArrow},     {SPTR_TEXT, PointerShape::kText},
+    {SPTR_WAIT, PointerShape::kWait},       {SPTR_SIZE, PointerShape::kSizeSE},
+    {SPTR_MOVE, PointerShape::kMove},       {SPTR_SIZENWSE, PointerShape::kSizeSE},
+    {SPTR_SIZENESW, PointerShape::kSizeNE}, {SPTR_SIZEWE, PointerShape::kSizeE},
+    {SPTR_SIZENS, PointerShape::kSizeS}};
 HPOINTER g_system_pointers[std::size(kSystemPointers)];
 HPOINTER g_pointer = 0;
-bool g_pointer_shown = true;
+int g_pointer_hidden = 0;  // WinShowPointer(FALSE) less WinShowPointer(TRUE)
 
 HPOINTER system_pointer(LONG id, bool copy) {
   for (size_t i = 0; i < std::size(kSystemPointers); ++i) {
@@ -147,7 +147,7 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
 struct SwitchEntry {
   SWCNTRL data;
 };
-HandleTable<SwitchEntry, kSwitchHandle> g_switches;
+HandleTable<SwitchEntry, HandleKind::kSwitchEntry> g_switches;
 
 void show_switch_entry(const SWCNTRL& entry) {
   Window* window = window_of(entry.hwnd);
@@ -185,6 +185,32 @@ bool pointer_image(HPOINTER handle, int& width, int& height, const uint32_t*& ar
   height = pointer->argb.empty() ? 0 : pointer->height;
   argb = pointer->argb.data();
   return true;
+}
+
+// Only a change reaches the display: the libraries set the pointer on every move of the mouse.
+void show_pointer_on(Window* top) {
+  if (!top->surface || !display()) return;
+  const Pointer* image = nullptr;
+  PointerShape shape = PointerShape::kHidden;
+  if (g_pointer_hidden == 0) {
+    shape = pointer_shape(g_pointer);
+    if (const Pointer* loaded = shape == PointerShape::kArrow ? g_pointers.find(g_pointer) : nullptr;
+        loaded && !loaded->argb.empty()) {
+      image = loaded;
+      shape = PointerShape::kImage;
+    }
+  }
+  const HPOINTER image_handle = image ? g_pointer : 0;
+  if (top->pointer_shape == shape && top->pointer_image == image_handle) return;
+  top->pointer_shape = shape;
+  top->pointer_image = image_handle;
+  if (image) {
+    display()->set_pointer_image(top->surface,
+                                 PointerImage{image_handle, image->width, image->height, image->hot_x,
+                                              image->height - 1 - image->hot_y, image->argb.data()});
+  } else {
+    display()->set_pointer(top->surface, shape);
+  }
 }
 
 }  // namespace pm::win
@@ -292,27 +318,26 @@ PM_API BOOL WinDestroyPointer(HPOINTER handle) {
 
 PM_API BOOL WinSetPointer(HWND, HPOINTER handle) {
   // A system pointer's own number (SPTR_) stands for it: no handle takes such a small value.
-  if (handle >= SPTR_ARROW && handle <= SPTR_MOVE) handle = system_pointer(static_cast<LONG>(handle), false);
-  const bool system = std::find(std::begin(g_system_pointers), std::end(g_system_pointers), handle) !=
-                      std::end(g_system_pointers);
-  if (handle && !system && !g_pointers.find(handle)) return FALSE;
+  if (handle >= SPTR_ARROW && handle <= SPTR_SIZENS)
+    handle = system_pointer(static_cast<LONG>(handle), false);
+  if (handle && !g_pointers.find(handle)) return FALSE;
   g_pointer = handle;
   if (!display() || !on_display_thread() || !desktop()) return TRUE;
-  const pm::PointerShape shape = pointer_shape(handle);
-  // Only a change reaches the display: the libraries set the pointer on every move.
-  for (Window* top : desktop()->children) {
-    if (top->surface && top->pointer_shape != shape) {
-      top->pointer_shape = shape;
-      display()->set_pointer(top->surface, shape);
-    }
-  }
+  for (Window* top : desktop()->children) show_pointer_on(top);
   return TRUE;
 }
 
 PM_API HPOINTER WinQueryPointer(HWND) { return g_pointers.find(g_pointer) ? g_pointer : 0; }
 
+// The pointer has a level: each FALSE hides it once more, each TRUE takes one hiding back.
 PM_API BOOL WinShowPointer(HWND, BOOL show) {
-  g_pointer_shown = show;
+  if (show) {
+    if (g_pointer_hidden > 0) --g_pointer_hidden;
+  } else {
+    ++g_pointer_hidden;
+  }
+  if (!display() || !on_display_thread() || !desktop()) return TRUE;
+  for (Window* top : desktop()->children) show_pointer_on(top);
   return TRUE;
 }
 

@@ -15,10 +15,25 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/ring.h"
 #include "platform/windows/paint_target.h"
 #include "pm/win.h"
 
 namespace pm::win {
+
+using kernel::HandleKind;
+using kernel::HandleTable;
+
+// Runs call, giving its result, or fallback when it throws: no exception leaves the platform.
+template <class Result, class Call>
+Result guarded(Result fallback, Call call) {
+  try {
+    return call();
+  } catch (...) {
+    return fallback;
+  }
+}
 
 struct Queue;
 
@@ -91,7 +106,8 @@ struct Window {
   SurfaceId surface = 0;
   Region damage;
   bool surface_shown = false;
-  PointerShape pointer_shape = PointerShape::kArrow;
+  PointerShape pointer_shape = PointerShape::kArrow;  // as the display shows it over the surface
+  HPOINTER pointer_image = 0;                         // the loaded pointer shown, with kImage
 
   Region invalid;  // what must be painted, window device coordinates
   Region visible;  // the visible part, window device coordinates; valid while clip_stamp matches
@@ -112,20 +128,8 @@ struct Hook {
   PFN hook;
 };
 
-// Messages in order; grows by doubling, so a full queue never drops one and steady use never allocates.
-class MessageRing {
- public:
-  bool empty() const { return count_ == 0; }
-  size_t size() const { return count_; }
-  QMSG& at(size_t i) { return items_[(head_ + i) & (items_.size() - 1)]; }
-  void push(const QMSG& message);
-  void erase(size_t i);
-  QMSG* back() { return count_ ? &at(count_ - 1) : nullptr; }
-
- private:
-  std::vector<QMSG> items_;
-  size_t head_ = 0, count_ = 0;
-};
+// Messages in order: a posted message is never dropped, and steady use never allocates.
+using MessageRing = kernel::Ring<QMSG>;
 
 struct Cursor {
   HWND hwnd = 0;
@@ -159,6 +163,8 @@ struct Queue {
   bool never_shutdown = false;
   Cursor cursor;
   bool display_thread = false;
+  POINTL taken_at = {};  // the pointer and the time of the last message taken
+  ULONG taken_time = 0;
 };
 
 // The lock of the handle table and of the link from a window to its queue.
@@ -169,6 +175,7 @@ Window* window_of(HWND hwnd);  // HWND_DESKTOP and HWND_OBJECT give those window
 Window* desktop();
 Window* object_window();
 bool is_top_level(const Window* window);  // a child of the desktop
+bool is_frame(const Window* window);      // of the class WC_FRAME
 Window* top_level_of(Window* window);     // the desktop child that holds it, or null
 Queue* current_queue();
 HAB hab_of(TID tid);  // the anchor block of a thread
@@ -227,6 +234,9 @@ void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words);
 // WinTerminate: the windows of a thread.
 void destroy_thread_windows(TID tid);
 void make_root_windows();
+
+// The mouse pointer: what WinSetPointer and WinShowPointer chose, shown on a top-level's surface.
+void show_pointer_on(Window* top);
 
 // Text of windows and their surfaces.
 void set_surface_title(Window* window);

@@ -9,7 +9,6 @@
 
 #include "platform/kernel/text/code_page.h"
 #include "platform/kernel/thread_identity.h"
-#include "platform/windows/handle_table.h"
 #include "platform/windows/window_system.h"
 #include "pm/frame.h"
 
@@ -19,16 +18,9 @@ std::recursive_mutex g_tables_lock;
 
 namespace {
 
-// The window handles: read without a lock by the owning thread (chunks never move), changed under
-// g_tables_lock.
-struct Slot {
-  std::atomic<uint32_t> generation{1};
-  std::atomic<Window*> window{nullptr};
-};
-constexpr size_t kChunkSize = 1024, kChunkCount = 4096;
-std::atomic<Slot*> g_chunks[kChunkCount];
-std::vector<uint32_t> g_free_slots;
-uint32_t g_next_slot = 0;
+// The window handles, which own the windows. Changed under g_tables_lock too, which posting threads
+// hold while they look at a window.
+HandleTable<Window, HandleKind::kWindow> g_windows;
 
 Window* g_desktop = nullptr;
 Window* g_object = nullptr;
@@ -45,30 +37,19 @@ std::vector<std::unique_ptr<WindowClass>>& retired_classes() {
 }
 WindowClass* g_builtin[32];
 
-HWND add_window(Window* window) {
+// The table takes the window; null (and the window gone) when it is full.
+Window* add_window(std::unique_ptr<Window> window) {
   std::lock_guard lock(g_tables_lock);
-  uint32_t index;
-  if (!g_free_slots.empty()) {
-    index = g_free_slots.back();
-    g_free_slots.pop_back();
-  } else {
-    index = g_next_slot++;
-    if (index >= kChunkSize * kChunkCount) return 0;
-    if (!g_chunks[index / kChunkSize].load()) g_chunks[index / kChunkSize].store(new Slot[kChunkSize]);
-  }
-  Slot& slot = g_chunks[index / kChunkSize].load()[index % kChunkSize];
-  slot.window.store(window, std::memory_order_release);
-  window->handle = make_handle(kWindowHandle, index, slot.generation.load());
-  return window->handle;
+  Window* added = window.get();
+  const HWND handle = g_windows.add(std::move(window));
+  if (!handle) return nullptr;
+  added->handle = handle;
+  return added;
 }
 
-void remove_window(Window* window) {
+std::unique_ptr<Window> remove_window(Window* window) {
   std::lock_guard lock(g_tables_lock);
-  const uint32_t index = handle_index(window->handle);
-  Slot& slot = g_chunks[index / kChunkSize].load()[index % kChunkSize];
-  slot.window.store(nullptr);
-  slot.generation.fetch_add(1);
-  g_free_slots.push_back(index);
+  return g_windows.take(window->handle);
 }
 
 size_t words_size(ULONG bytes) {
@@ -147,6 +128,9 @@ void make_surface(Window* window) {
   spec.title = title;
   window->surface = shown_on->create_surface(spec);
   window->surface_shown = false;
+  window->pointer_shape = PointerShape::kArrow;  // as a new surface shows it
+  window->pointer_image = 0;
+  show_pointer_on(window);  // a hidden or loaded pointer holds over new windows too
 }
 
 void drop_surface(Window* window) {
@@ -242,9 +226,8 @@ void destroy_tree(Window* window) {
   forget_paint(window, true);
   // A parent that goes too needs no repaint.
   if (shown && !parent->destroying) invalidate_in_parent(window, parent);
-  remove_window(window);
+  const std::unique_ptr<Window> gone = remove_window(window);
   tree_changed();
-  delete window;
 }
 
 // Presentation parameters as WinCreateWindow takes them: a ULONG byte count of what follows, then
@@ -290,19 +273,16 @@ BOOL write_word(HWND hwnd, LONG index, T value) {
 Window* window_of(HWND hwnd) {
   if (hwnd == HWND_DESKTOP) return g_desktop;
   if (hwnd == HWND_OBJECT) return g_object;
-  if (handle_kind(hwnd) != kWindowHandle) return nullptr;
-  const uint32_t index = handle_index(hwnd);
-  if (index >= kChunkSize * kChunkCount) return nullptr;
-  Slot* chunk = g_chunks[index / kChunkSize].load(std::memory_order_acquire);
-  if (!chunk) return nullptr;
-  Slot& slot = chunk[index % kChunkSize];
-  if (slot.generation.load(std::memory_order_acquire) != handle_generation(hwnd)) return nullptr;
-  return slot.window.load(std::memory_order_acquire);
+  return g_windows.find(hwnd);
 }
 
 Window* desktop() { return g_desktop; }
 Window* object_window() { return g_object; }
 bool is_top_level(const Window* window) { return window->parent && window->parent == g_desktop; }
+
+bool is_frame(const Window* window) {
+  return window->cls && window->cls == g_builtin[PM_CLASS_INDEX(WC_FRAME)];
+}
 
 Window* top_level_of(Window* window) {
   while (window && window->parent && window->parent != g_desktop) window = window->parent;
@@ -368,15 +348,14 @@ void make_root_windows() {
   if (g_desktop) return;
   const Size screen = display() ? display()->screen_size() : Size{};
   for (Window** root : {&g_desktop, &g_object}) {
-    auto* window = new Window;
+    auto window = std::make_unique<Window>();
     window->cls = find_class(PM_CLASS(0));
     window->proc = WinDefWindowProc;
     window->style = WS_VISIBLE;
     window->cx = screen.width;
     window->cy = screen.height;
     window->words.assign(words_size(0), 0);
-    add_window(window);
-    *root = window;
+    *root = add_window(std::move(window));
   }
   g_object->style = 0;
 }
@@ -468,8 +447,8 @@ PM_API HWND WinCreateWindow(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG 
     read_pres_params(window.get(), presParams);
     window->queue = queue;
     window->tid = pm::kernel::current_thread_id();
-    if (!add_window(window.get())) return 0;
-    Window* made = window.release();
+    Window* made = add_window(std::move(window));
+    if (!made) return 0;
     link(made, parent_window, hwndInsertBehind);
     if (is_top_level(made)) {
       made->cx = cx;
@@ -807,7 +786,7 @@ struct Enumeration {
   std::vector<HWND> windows;
   size_t next = 0;
 };
-HandleTable<Enumeration, kEnumHandle> g_enumerations;
+HandleTable<Enumeration, HandleKind::kEnumeration> g_enumerations;
 
 }  // namespace
 
@@ -864,7 +843,12 @@ PM_API MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CLOSE:
+      // As PM does: an unanswered close request ends the message loop of the window's thread.
       WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+      return nullptr;
+    case WM_SYSCOMMAND:
+      // A frame's client (or control) leaves the system commands to the frame.
+      if (window->parent && is_frame(window->parent)) return send(window->parent, msg, mp1, mp2);
       return nullptr;
     case WM_SETWINDOWPARAMS: {
       auto* params = static_cast<WNDPARAMS*>(mp1);
@@ -912,6 +896,12 @@ PM_API MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     }
+    case WM_FOCUSCHANGE:
+      // The notice climbs to the frame, which thereby learns that the focus entered or left it.
+      if (window->parent && window->parent != desktop() && window->parent != object_window()) {
+        return send(window->parent, msg, mp1, mp2);
+      }
+      return nullptr;
     case WM_CONTROLPOINTER:
       return mp2;
     case WM_MOUSEMOVE:

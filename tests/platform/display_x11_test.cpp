@@ -191,6 +191,13 @@ TEST(X11Display, WindowManagerPlacesShowsAndClosesTheSurfaceAsAsked) {
   EXPECT_EQ(server.property(surface, "_NET_WM_ICON").size(), (2 + 16 * 16) * 4u);
   EXPECT_EQ(server.property(surface, "WM_CLASS").substr(0, 8),
             std::string(program_invocation_short_name).substr(0, 8));
+  // A dialog stays above its owner: the window manager learns whose it is.
+  const pm::SurfaceId dialog =
+      display.create_surface(pm::SurfaceSpec{{150, 100, 80, 40}, false, surface, "D"});
+  const std::string owner = server.property(dialog, "WM_TRANSIENT_FOR");
+  ASSERT_EQ(owner.size(), 4u);
+  EXPECT_EQ(static_cast<pm::SurfaceId>(*reinterpret_cast<const uint32_t*>(owner.data())), surface);
+  display.destroy_surface(dialog);
 
   // Through the frame of a reparenting window manager, a configure still gives the position on the screen.
   display.set_geometry(surface, {400, 300, 220, 120});
@@ -363,6 +370,18 @@ TEST(X11Display, PointerShapesChangeThePointerOverTheSurface) {
   ASSERT_FALSE(images[0].empty());
   EXPECT_NE(images[0], images[1]);
   EXPECT_EQ(images[0], images[2]);
+
+  display.set_pointer(surface, pm::PointerShape::kHidden);
+  settle(display);
+  const std::vector<uint32_t> hidden = cursor_image(server);
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [](uint32_t p) { return (p >> 24) == 0; }));
+
+  // A program's own image, in black and white, its transparent corner left out.
+  const uint32_t argb[4] = {0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF101010};
+  display.set_pointer_image(surface, pm::PointerImage{7, 2, 2, 0, 0, argb});
+  settle(display);
+  EXPECT_EQ(cursor_image(server), (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0, 0xFF000000}));
 }
 
 std::string large_text(char seed) {
@@ -418,10 +437,12 @@ TEST(X11DisplayDeathTest, LostConnectionEndsTheProgramWithOneLine) {
       testing::ExitedWithCode(1), "lost the connection to the X server");
 }
 
-// An owner that takes the selection and then answers nothing, or starts INCR and stops.
+// An owner that takes the selection and then answers nothing, starts INCR and stops, or answers with
+// bytes of a type nobody asked for.
 class BadOwner {
  public:
-  BadOwner(XServer& server, bool start_incr) : connection_(xcb_connect(server.name().c_str(), nullptr)) {
+  enum class Answer { kNothing, kIncrThatStops, kGarbage };
+  BadOwner(XServer& server, Answer answer) : connection_(xcb_connect(server.name().c_str(), nullptr)) {
     window_ = xcb_generate_id(connection_);
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     xcb_create_window(connection_, 0, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0,
@@ -429,7 +450,7 @@ class BadOwner {
     xcb_set_selection_owner(connection_, window_, server.atom("CLIPBOARD"), XCB_CURRENT_TIME);
     xcb_flush(connection_);
     incr_ = server.atom("INCR");
-    if (start_incr) answering_ = std::thread([this] { answer_with_incr(); });
+    if (answer != Answer::kNothing) answering_ = std::thread([this, answer] { answer_badly(answer); });
   }
   ~BadOwner() {
     stop_ = true;
@@ -438,7 +459,7 @@ class BadOwner {
   }
 
  private:
-  void answer_with_incr() {
+  void answer_badly(Answer answer) {
     while (!stop_) {
       xcb_generic_event_t* event = xcb_poll_for_event(connection_);
       if (!event) {
@@ -447,9 +468,15 @@ class BadOwner {
       }
       if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
         auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-        const uint32_t size = 1000000;
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr_,
-                            32, 1, &size);
+        if (answer == Answer::kIncrThatStops) {
+          const uint32_t size = 1000000;
+          xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                              incr_, 32, 1, &size);
+        } else {
+          const uint32_t garbage[3] = {0xDEADBEEF, 7, 0};
+          xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                              XCB_ATOM_INTEGER, 32, 3, garbage);
+        }
         xcb_selection_notify_event_t notify = {};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.requestor = request->requestor;
@@ -470,16 +497,17 @@ class BadOwner {
   std::thread answering_;
 };
 
-TEST(X11Display, ClipboardOwnerThatFallsSilentGivesNoDataThread) {
+TEST(X11Display, ClipboardOwnerThatFallsSilentOrAnswersGarbageGivesNoDataThread) {
   Opened opened = open_server(false);
   OPEN_OR_FAIL(opened);
-  for (const bool start_incr : {false, true}) {
-    SCOPED_TRACE(start_incr ? "INCR that stops" : "silent");
-    BadOwner owner(*opened.server, start_incr);
+  using Answer = BadOwner::Answer;
+  for (const Answer answer : {Answer::kNothing, Answer::kIncrThatStops, Answer::kGarbage}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    BadOwner owner(*opened.server, answer);
     std::string data = "left alone";
     const long start = now_ms();
     EXPECT_FALSE(opened.display->clipboard_read(pm::Selection::kClipboard, pm::kTextFormat, data));
-    EXPECT_LT(now_ms() - start, 10000) << "it gives up";
+    EXPECT_LT(now_ms() - start, 2500) << "it gives up within a second or two";
     EXPECT_EQ(data, "left alone");
   }
 }

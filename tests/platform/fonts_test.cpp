@@ -1,6 +1,8 @@
 // The font list, the code page, strikes and their metrics, and text measured as it is drawn.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -21,6 +23,21 @@ using namespace raster_test;
 
 int face_of(const char* family, bool bold = false, bool italic = false) {
   return FontList::instance().find(family, bold, italic);
+}
+
+TEST(FontListDeathTest, NoFontsEndTheProgramWithOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, whose font list is made afresh
+  const std::string config = testing::TempDir() + "zem_no_fonts.conf";
+  FILE* file = fopen(config.c_str(), "w");
+  ASSERT_TRUE(file);
+  fputs("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>/nonexistent</cachedir></fontconfig>\n", file);
+  fclose(file);
+  // Set before the new process starts: it makes its font list while it registers the tests.
+  FontList::instance();
+  setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  EXPECT_EXIT(FontList::instance(), testing::ExitedWithCode(1), "no fonts: fontconfig finds no outline font");
+  unsetenv("FONTCONFIG_FILE");
+  remove(config.c_str());
 }
 
 TEST(FontList, HoldsTheLiberationFacesRegularFirst) {

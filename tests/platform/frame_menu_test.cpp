@@ -9,6 +9,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/menu.h"
 #include "platform/display/memory/memory_display.h"
+#include "platform/gpi_support.h"
 #include "platform/windows/window_system.h"
 #include "platform/windows_support.h"
 #include "pm/controls.h"
@@ -20,43 +21,7 @@ namespace {
 
 using zem_test::WindowTest;
 
-struct TemplateItem {
-  USHORT style;
-  USHORT attr;
-  USHORT id;
-  std::string text;
-  std::vector<TemplateItem> sub;
-};
-
-void put16(std::vector<uint8_t>& out, unsigned value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-std::vector<uint8_t> menu_template(const std::vector<TemplateItem>& items) {
-  std::vector<uint8_t> out(4, 0);
-  put16(out, PM_MENU_TEMPLATE_VERSION);
-  put16(out, 0);
-  put16(out, PM_MENU_TEMPLATE_FORM);
-  put16(out, static_cast<unsigned>(items.size()));
-  for (const TemplateItem& item : items) {
-    put16(out, item.style);
-    put16(out, item.attr);
-    put16(out, item.id);
-    if (!(item.style & (MIS_SEPARATOR | MIS_BITMAP))) {
-      out.insert(out.end(), item.text.begin(), item.text.end());
-      out.push_back(0);
-      if (out.size() % 2) out.push_back(0);
-    }
-    if (item.style & MIS_SUBMENU) {
-      const std::vector<uint8_t> nested = menu_template(item.sub);
-      out.insert(out.end(), nested.begin(), nested.end());
-    }
-  }
-  const size_t size = out.size();
-  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
-  return out;
-}
+using zem_test::menu_template;
 
 constexpr USHORT kSub = MIS_TEXT | MIS_SUBMENU;
 constexpr USHORT kOpen = 101, kSave = 102, kDisabled = 103, kDeep = 104, kCopy = 201, kAbout = 301;
@@ -213,6 +178,43 @@ TEST_F(FrameTest, ClientHearsItsSizeWhileHiddenAndWhenTheMenuComes) {
   EXPECT_EQ(taken(client_), (std::vector<ULONG>{WM_CONTROL, WM_VSCROLL}));
 }
 
+TEST_F(FrameTest, BitmapAndOwnerDrawnItemsShowAndReadBackTheirStyleAndText) {
+  const HWND f = placed_frame();
+  const std::vector<uint8_t> bar = menu_template({{MIS_TEXT, 0, 1, "~Plain", {}}});
+  const HWND menu = WinCreateMenu(f, bar.data());
+  ASSERT_NE(menu, 0u);
+  gpi_test::MemoryPs picture(16, 12);
+  picture.fill(0xFF0000);
+  GpiSetBitmap(picture.ps(), 0);
+  const struct {
+    USHORT style, id;
+    uintptr_t handle;
+    const char* text;
+  } items[] = {{MIS_TEXT | MIS_BITMAP, 2, picture.bitmap(), "Picture"},
+               {MIS_TEXT | MIS_OWNERDRAW, 3, 0, "Own"},
+               {MIS_TEXT | MIS_BITMAP, 4, 0, "No bitmap"}};
+  for (const auto& item : items) {
+    MENUITEM made = {MIT_END, item.style, 0, item.id, 0, item.handle};
+    ASSERT_NE(SHORT1FROMMR(WinSendMsg(menu, MM_INSERTITEM, &made, const_cast<char*>(item.text))), MIT_ERROR);
+  }
+  pump();
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.text);
+    MENUITEM read = {};
+    ASSERT_TRUE(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(item.id, FALSE), &read));
+    EXPECT_EQ(read.afStyle, item.style);
+    char text[32] = {};
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(item.id, sizeof text), text);
+    EXPECT_STREQ(text, item.text);
+  }
+  // The bitmap shows in its item, centred in the bar's height.
+  const POINTL at = item_centre(menu, 2);
+  ULONG rgb = 0;
+  EXPECT_TRUE(pm_test_read_pixel(menu, at.x, at.y, &rgb));
+  EXPECT_EQ(rgb, 0xFF0000u);
+  EXPECT_TRUE(pm_test_save_png(f, (testing::TempDir() + "frame_menu_bitmap.png").c_str()));
+}
+
 TEST_F(FrameTest, DocumentFramesMaximiseAndBecomeIconsInsideTheirParent) {
   const HWND task = frame(kStandard);
   WinSetWindowPos(task, 0, 100, 100, 600, 500, SWP_MOVE | SWP_SIZE);
@@ -270,6 +272,41 @@ TEST_F(FrameTest, ButtonsMinimiseMaximiseRestoreAndClose) {
   EXPECT_EQ(seen_of(WM_CLOSE)[0].hwnd, client_);
 }
 
+TEST_F(FrameTest, DesktopCloseAsksTheClientAndTheClientLeavesSystemCommandsToTheFrame) {
+  const HWND f = placed_frame();
+  seen.clear();
+  ASSERT_TRUE(pm_test_close(f));
+  pump();
+  ASSERT_EQ(seen_of(WM_CLOSE).size(), 1u);
+  EXPECT_EQ(seen_of(WM_CLOSE)[0].hwnd, client_);
+  WinSendMsg(client_, WM_SYSCOMMAND, MPFROMSHORT(SC_MAXIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  pump();
+  EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+}
+
+std::vector<std::pair<HWND, BOOL>> g_frame_focus;  // the focus window and whether the frame gains it
+PFNWP g_frame_proc = nullptr;
+
+MRESULT focus_recorder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_FOCUSCHANGE) g_frame_focus.emplace_back(HWNDFROMMP(mp1), SHORT1FROMMP(mp2));
+  return g_frame_proc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(FrameTest, FocusChangeOfTheClientReachesItsFrame) {
+  const HWND f = placed_frame();
+  const HWND other = make(HWND_DESKTOP, 600, 600, 50, 50);
+  WinSetFocus(HWND_DESKTOP, other);
+  pump();
+  g_frame_proc = WinSubclassWindow(f, focus_recorder);
+  g_frame_focus.clear();
+  WinSetFocus(HWND_DESKTOP, client_);
+  pump();
+  WinSetFocus(HWND_DESKTOP, other);
+  pump();
+  WinSubclassWindow(f, g_frame_proc);
+  EXPECT_EQ(g_frame_focus, (std::vector<std::pair<HWND, BOOL>>{{other, TRUE}, {other, FALSE}}));
+}
+
 TEST_F(FrameTest, SystemMenuCarriesOutItsCommandsByMouseAndKeyboard) {
   const HWND f = placed_frame();
   const HWND sysmenu = part(f, FID_SYSMENU);
@@ -313,16 +350,18 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
   pm::win::Window* top = pm::win::window_of(f);
   struct Case {
     LONG x, y, dx, dy;
+    LONG pointer;  // the system pointer shown there
     pm::PointerShape shape;
     LONG left, bottom, right, top;  // the frame's edges moved by
   };
   const Case cases[] = {
-      {399, 150, 30, 0, pm::PointerShape::kSizeE, 0, 0, 30, 0},
-      {1, 150, -20, 0, pm::PointerShape::kSizeW, -20, 0, 0, 0},
-      {200, 1, 0, -25, pm::PointerShape::kSizeS, 0, -25, 0, 0},
-      {200, 298, 0, 10, pm::PointerShape::kSizeN, 0, 0, 0, 10},
-      {398, 2, 15, -15, pm::PointerShape::kSizeSE, 0, -15, 15, 0},
-      {2, 298, -5, 5, pm::PointerShape::kSizeNW, -5, 0, 0, 5},
+      {399, 150, 30, 0, SPTR_SIZEWE, pm::PointerShape::kSizeE, 0, 0, 30, 0},
+      {1, 150, -20, 0, SPTR_SIZEWE, pm::PointerShape::kSizeE, -20, 0, 0, 0},
+      {200, 1, 0, -25, SPTR_SIZENS, pm::PointerShape::kSizeS, 0, -25, 0, 0},
+      {200, 298, 0, 10, SPTR_SIZENS, pm::PointerShape::kSizeS, 0, 0, 0, 10},
+      {398, 2, 15, -15, SPTR_SIZENWSE, pm::PointerShape::kSizeSE, 0, -15, 15, 0},
+      {2, 298, -5, 5, SPTR_SIZENWSE, pm::PointerShape::kSizeSE, -5, 0, 0, 5},
+      {2, 2, -5, -5, SPTR_SIZENESW, pm::PointerShape::kSizeNE, -5, -5, 0, 0},
   };
   for (const Case& c : cases) {
     WinSetWindowPos(f, 0, 200, 50, 400, 300, SWP_MOVE | SWP_SIZE);
@@ -331,6 +370,8 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
     WinMapWindowPoints(f, HWND_DESKTOP, &at, 1);
     pm::memory_display()->move_pointer(at.x, 1023 - at.y);
     pump();
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, c.pointer, FALSE))
+        << c.x << "," << c.y;
     EXPECT_EQ(top->pointer_shape, c.shape) << c.x << "," << c.y;
     drag(f, c.x, c.y, c.x + c.dx, c.y + c.dy);
     const RECTL r = rect_of(f);

@@ -35,33 +35,6 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void put16(std::vector<uint8_t>& out, unsigned value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put_text(std::vector<uint8_t>& out, const char* text) {
-  for (; *text; ++text) out.push_back(static_cast<uint8_t>(*text));
-  out.push_back(0);
-  if (out.size() % 2) out.push_back(0);
-}
-
-// File (Open, Close) and Help, written out as a template.
-std::vector<uint8_t> small_menu() {
-  std::vector<uint8_t> sub(4, 0);
-  for (unsigned v : {0u, 0u, 1u, 2u}) put16(sub, v);
-  put16(sub, MIS_TEXT), put16(sub, 0), put16(sub, 101), put_text(sub, "~Open...");
-  put16(sub, MIS_TEXT), put16(sub, 0), put16(sub, 102), put_text(sub, "~Close");
-  sub[0] = static_cast<uint8_t>(sub.size());
-  std::vector<uint8_t> bar(4, 0);
-  for (unsigned v : {0u, 0u, 1u, 2u}) put16(bar, v);
-  put16(bar, MIS_TEXT | MIS_SUBMENU), put16(bar, 0), put16(bar, 10), put_text(bar, "~File");
-  bar.insert(bar.end(), sub.begin(), sub.end());
-  put16(bar, MIS_TEXT), put16(bar, 0), put16(bar, 301), put_text(bar, "~Help");
-  bar[0] = static_cast<uint8_t>(bar.size());
-  return bar;
-}
-
 // Starts the window system on the server and shows a frame with the usual controls 100 pixels from
 // the screen's top left corner, 400 by 300, once its active title bar is on the screen.
 HWND shown_frame(XServer& server, HAB& hab, const char* title, const std::vector<uint8_t>* menu) {
@@ -87,7 +60,7 @@ TEST(FrameX11, MenuOpensAsAPopupAndTheTitleBarMovesTheFrame) {
     XServer server(true);
     ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
     HAB hab = 0;
-    const std::vector<uint8_t> bytes = small_menu();
+    const std::vector<uint8_t> bytes = zem_test::small_menu();
     const HWND frame = shown_frame(server, hab, "On X11", &bytes);
     ASSERT_NE(frame, 0u);
     const HWND menu = WinWindowFromID(frame, FID_MENU);

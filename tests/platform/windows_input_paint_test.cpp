@@ -1,7 +1,11 @@
 // Input, focus, accelerators, painting and the clipboard of the window system on the memory display.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include <cstring>
 #include <string>
@@ -67,6 +71,26 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_EQ(pixel(top, 10, 10), static_cast<ULONG>(kRed));
   EXPECT_EQ(pixel(top, 0, 0), 0xFFFF00u);
   EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "windows_memory.png").c_str()));
+}
+
+TEST_F(Painting, ScreenSpaceDrawsOnTheDesktopUnderTheWindows) {
+  const HWND top = make(HWND_DESKTOP, 100, 100, 50, 50);
+  paint_in(top, kRed);
+  pump();
+  const HPS hps = WinGetScreenPS(HWND_DESKTOP);
+  ASSERT_NE(hps, 0u);
+  RECTL rect = {90, 90, 120, 120};  // part under the window
+  EXPECT_TRUE(WinFillRect(hps, &rect, kGreen));
+  EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 90, 90), static_cast<ULONG>(kGreen));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 119, 99), static_cast<ULONG>(kGreen));
+  EXPECT_EQ(pixel(HWND_DESKTOP, 120, 99), pm::MemoryDisplay::kDesktopColour) << "exclusive edge";
+  EXPECT_EQ(pixel(HWND_DESKTOP, 110, 110), static_cast<ULONG>(kRed));
+  WinDestroyWindow(top);
+  EXPECT_EQ(pixel(HWND_DESKTOP, 110, 110), static_cast<ULONG>(kGreen)) << "what the window covered";
+  const HPS again = WinGetScreenPS(HWND_DESKTOP);  // the desktop as the other tests expect it
+  WinFillRect(again, &rect, static_cast<LONG>(pm::MemoryDisplay::kDesktopColour));
+  WinReleasePS(again);
 }
 
 TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidAreasAlong) {
@@ -187,6 +211,32 @@ TEST_F(Input, ClicksBecomeButtonMessagesAndDoubleClicksWithinTheTime) {
   EXPECT_EQ(SHORT2FROMMP(scrolls[0].mp2), SB_LINEDOWN);
 }
 
+TEST_F(Input, MovesAndReleaseQueuedBehindAPressBelongToThePressedWindow) {
+  const HWND left = make(HWND_DESKTOP, 0, 500, 100, 100);
+  const HWND right = make(HWND_DESKTOP, 100, 500, 100, 100);
+  pump();
+  custom = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+    if (hwnd == left && msg == WM_BUTTON1DOWN) WinSetCapture(HWND_DESKTOP, left);
+    if (hwnd == left && msg == WM_BUTTON1UP) WinSetCapture(HWND_DESKTOP, 0);
+    return false;
+  };
+  seen.clear();
+  // All of the drag arrives before the program takes a message.
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  memory.drag(50, 1023 - 550, 150, 1023 - 550);
+  pump();
+  custom = nullptr;
+  EXPECT_TRUE(seen_of(WM_MOUSEMOVE).size() > 0);
+  for (const Seen& each : seen) EXPECT_NE(each.hwnd, right) << each.msg;
+  const std::vector<ULONG> got = taken(left);
+  EXPECT_NE(std::find(got.begin(), got.end(), WM_MOUSEMOVE), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), WM_BUTTON1UP), got.end());
+  // Afterwards the pointer's window gets the moves again.
+  memory.move_pointer(160, 1023 - 560);
+  pump();
+  EXPECT_EQ(taken(right), std::vector<ULONG>{WM_MOUSEMOVE});
+}
+
 TEST_F(Input, FocusAndActivationMoveInTheirOrder) {
   const HWND first = make(HWND_DESKTOP, 0, 0, 100, 100);
   const HWND inner = make(first, 10, 10, 20, 20);
@@ -203,7 +253,7 @@ TEST_F(Input, FocusAndActivationMoveInTheirOrder) {
     }
   }
   const std::vector<std::pair<HWND, ULONG>> gained = {
-      {inner, WM_FOCUSCHANGE}, {first, WM_ACTIVATE}, {inner, WM_SETFOCUS}};
+      {inner, WM_FOCUSCHANGE}, {first, WM_FOCUSCHANGE}, {first, WM_ACTIVATE}, {inner, WM_SETFOCUS}};
   EXPECT_EQ(order, gained);
   seen.clear();
 
@@ -356,6 +406,34 @@ TEST_F(Input, AcceleratorsTurnKeysIntoCommandsOfTheWindowOrTheQueue) {
   EXPECT_NE(WinQueryAccelTable(hab_, 0), 0u);
 }
 
+// A program of its own: its first SIGTERM is a request to quit, its second ends it.
+void quit_then_end() {
+  const HAB hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  raise(SIGTERM);
+  QMSG message;
+  if (!WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE) || message.msg != WM_QUIT) std::exit(2);
+  raise(SIGTERM);
+  std::exit(0);
+}
+
+void on_own_term(int) { _exit(3); }
+
+// A program that handles SIGTERM itself keeps its handler.
+void own_handler() {
+  signal(SIGTERM, on_own_term);
+  const HAB hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  raise(SIGTERM);
+  std::exit(0);
+}
+
+TEST(InputDeathTest, SecondSigtermEndsTheProgramAndAnOwnHandlerIsLeftAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a process whose display has not started
+  EXPECT_EXIT(quit_then_end(), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(own_handler(), testing::ExitedWithCode(3), "");
+}
+
 TEST_F(Input, CloseRequestSigtermAndAlarmReachTheProgram) {
   const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
   pump();
@@ -435,7 +513,7 @@ TEST_F(Input, PointerShapesReachTheSurfaceUnderThePointer) {
 
 using zem::test::pointer_resource;
 
-TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
+TEST_F(Input, LoadedPointersBecomeTheMousePointerAndTheTaskBarIconAndShortResourcesAreRefused) {
   const std::vector<uint8_t> whole = pointer_resource(), cut = pointer_resource(3);
   const PM_RESOURCE table[] = {{RT_POINTER, 40, whole.data(), static_cast<ULONG>(whole.size())},
                                {RT_POINTER, 41, cut.data(), static_cast<ULONG>(cut.size())}};
@@ -449,9 +527,31 @@ TEST_F(Input, LoadedPointersBecomeTheTaskBarIconAndShortResourcesAreRefused) {
   entry.hwndIcon = icon;
   const HSWITCH hswitch = WinAddSwitchEntry(&entry);
   pm::MemoryDisplay& memory = *pm::memory_display();
-  EXPECT_EQ(memory.state(memory.stacking().back())->icon_width, 2);
-  WinRemoveSwitchEntry(hswitch);
+  const pm::SurfaceId surface = memory.stacking().back();
+  EXPECT_EQ(memory.state(surface)->icon_width, 2);
+  ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, icon));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), icon);
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kImage);
+  EXPECT_EQ(memory.state(surface)->pointer_image, icon);
+  // Hidden twice, it shows again after the second showing.
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, FALSE));
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, FALSE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
+  EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, SPTR_TEXT));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden) << "a new pointer stays hidden";
+  const HWND later = make(HWND_DESKTOP, 200, 0, 50, 50);
+  EXPECT_EQ(memory.state(memory.stacking().back())->pointer, pm::PointerShape::kHidden)
+      << "so over a new window";
+  WinDestroyWindow(later);
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kHidden);
+  EXPECT_TRUE(WinShowPointer(HWND_DESKTOP, TRUE));
+  EXPECT_EQ(memory.state(surface)->pointer, pm::PointerShape::kText);
+  WinSetPointer(HWND_DESKTOP, icon);
   EXPECT_TRUE(WinDestroyPointer(icon));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), 0u);
+  WinSetPointer(HWND_DESKTOP, SPTR_ARROW);
+  WinRemoveSwitchEntry(hswitch);
   EXPECT_FALSE(WinDestroyPointer(icon));
   pm_resources_remove(table);
 }

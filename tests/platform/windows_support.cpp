@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/memory/memory_display.h"
+#include "pm/controls.h"
 
 namespace zem_test {
 
@@ -92,6 +93,49 @@ void WindowTest::drag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2) {
   pump();
   memory->release_button(1);
   pump();
+}
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, unsigned value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+}  // namespace
+
+std::vector<uint8_t> menu_template(const std::vector<TemplateItem>& items) {
+  std::vector<uint8_t> out(4, 0);
+  put16(out, PM_MENU_TEMPLATE_VERSION);
+  put16(out, 0);
+  put16(out, PM_MENU_TEMPLATE_FORM);
+  put16(out, static_cast<unsigned>(items.size()));
+  for (const TemplateItem& item : items) {
+    put16(out, item.style);
+    put16(out, item.attr);
+    put16(out, item.id);
+    if (!(item.style & (MIS_SEPARATOR | MIS_BITMAP))) {
+      out.insert(out.end(), item.text.begin(), item.text.end());
+      out.push_back(0);
+      if (out.size() % 2) out.push_back(0);
+    }
+    if (item.style & MIS_SUBMENU) {
+      const std::vector<uint8_t> nested = menu_template(item.sub);
+      out.insert(out.end(), nested.begin(), nested.end());
+    }
+  }
+  const size_t size = out.size();
+  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+  return out;
+}
+
+std::vector<uint8_t> small_menu() {
+  return menu_template({{MIS_TEXT | MIS_SUBMENU,
+                         0,
+                         10,
+                         "~File",
+                         {{MIS_TEXT, 0, 101, "~Open...", {}}, {MIS_TEXT, 0, 102, "~Close", {}}}},
+                        {MIS_TEXT, 0, 301, "~Help", {}}});
 }
 
 }  // namespace zem_test

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "pm/win.h"
@@ -51,6 +52,18 @@ class WindowTest : public testing::Test {
   // The colour that WM_PAINT fills a window with (by QWP_USER, else white).
   static std::vector<Seen> seen;
 };
+
+// A menu template of items, with their submenus.
+struct TemplateItem {
+  USHORT style;
+  USHORT attr;
+  USHORT id;
+  std::string text;
+  std::vector<TemplateItem> sub;
+};
+std::vector<uint8_t> menu_template(const std::vector<TemplateItem>& items);
+// A menu bar template: File (Open... 101, Close 102) and Help 301, File's id 10.
+std::vector<uint8_t> small_menu();
 
 // Milliseconds of the host's monotonic clock, for tests on a real X server.
 inline long now_ms() {

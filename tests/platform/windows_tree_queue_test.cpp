@@ -177,6 +177,28 @@ TEST_F(Tree, PostedMessagesAreNeverDroppedWhateverTheQueueSize) {
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(LONGFROMMP(users[i].mp1), i);
 }
 
+TEST_F(Tree, TakenMessageTellsWhereThePointerWasAndWhenItWasPosted) {
+  const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
+  pump();
+  pm::MemoryDisplay& memory = *pm::memory_display();
+  memory.move_pointer(30, 1023 - 40);
+  pump();
+  pm_test_advance_clock(5);
+  const ULONG posted = pm::memory_display()->now_ms();
+  ASSERT_TRUE(WinPostMsg(top, WM_USER, nullptr, nullptr));
+  memory.move_pointer(300, 1023 - 400);
+  pm_test_advance_clock(50);
+  QMSG message;
+  while (WinPeekMsg(hab_, &message, 0, 0, 0, PM_REMOVE) && message.msg != WM_USER) {
+  }
+  POINTL at = {};
+  ASSERT_TRUE(WinQueryMsgPos(hab_, &at));
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(at.y, 40);
+  EXPECT_EQ(WinQueryMsgTime(hab_), posted);
+  EXPECT_FALSE(WinQueryMsgPos(hab_, nullptr));
+}
+
 TEST_F(Tree, PostingFromAnotherThreadWakesTheWaitingQueueThread) {
   const HWND top = make(HWND_DESKTOP, 0, 0, 10, 10, 0);
   pump();

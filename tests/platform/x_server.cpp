@@ -186,4 +186,23 @@ uint32_t XServer::pixel(int x, int y) const {
   return value & 0xFFFFFF;
 }
 
+std::vector<uint32_t> XServer::pixels(int x, int y, int width, int height) const {
+  xcb_get_image_reply_t* reply =
+      xcb_get_image_reply(connection_,
+                          xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root(),
+                                        static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                        static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+                          nullptr);
+  std::vector<uint32_t> out;
+  if (!reply) return out;
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (xcb_get_image_data_length(reply) >= static_cast<int>(count * 4)) {
+    out.resize(count);
+    memcpy(out.data(), xcb_get_image_data(reply), count * 4);
+    for (uint32_t& value : out) value &= 0xFFFFFF;
+  }
+  free(reply);
+  return out;
+}
+
 }  // namespace zem_test

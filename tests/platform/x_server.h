@@ -39,6 +39,8 @@ class XServer {
   xcb_window_t root() const;
   // The screen's pixel at (x, y), 0x00RRGGBB.
   uint32_t pixel(int x, int y) const;
+  // The screen's pixels of a rectangle, row by row from its top, 0x00RRGGBB; empty when unreadable.
+  std::vector<uint32_t> pixels(int x, int y, int width, int height) const;
   // A window's property as bytes; empty when it has none.
   std::string property(xcb_window_t window, const char* name) const;
   xcb_atom_t atom(const char* name) const;

@@ -77,7 +77,7 @@ void MemoryDisplay::post(EventType type, SurfaceId surface) {
   if (type == EventType::kConfigure) {
     // Only the newest geometry is news: an older one still waiting would move the window back, whose
     // move would then queue another, and so on for ever.
-    std::erase_if(queue_, [&](const Event& e) { return e.type == type && e.surface == surface; });
+    queue_.erase_if([&](const Event& e) { return e.type == type && e.surface == surface; });
   }
   queue_.push_back(event);
 }
@@ -104,9 +104,7 @@ void MemoryDisplay::destroy_surface(SurfaceId surface) {
   for (SurfaceId* held : {&focus_, &pending_focus_, &hover_, &pressed_, &grab_}) {
     if (*held == surface) *held = 0;
   }
-  queue_.erase(
-      std::remove_if(queue_.begin(), queue_.end(), [&](const Event& e) { return e.surface == surface; }),
-      queue_.end());
+  queue_.erase_if([&](const Event& e) { return e.surface == surface; });
   track_hover();
 }
 
@@ -185,6 +183,13 @@ void MemoryDisplay::set_icon(SurfaceId surface, int width, int height, const uin
 
 void MemoryDisplay::set_pointer(SurfaceId surface, PointerShape shape) {
   if (Surface* found = find(surface)) found->state.pointer = shape;
+}
+
+void MemoryDisplay::set_pointer_image(SurfaceId surface, const PointerImage& image) {
+  if (Surface* found = find(surface)) {
+    found->state.pointer = PointerShape::kImage;
+    found->state.pointer_image = image.key;
+  }
 }
 
 bool MemoryDisplay::grab_pointer(SurfaceId surface) {
@@ -422,8 +427,14 @@ bool MemoryDisplay::clipboard_read(Selection selection, std::string_view format,
 
 // Screenshots.
 
+PixelBuffer MemoryDisplay::desktop_buffer() {
+  if (desktop_.empty()) desktop_.assign(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
+  return PixelBuffer{desktop_.data(), screen_.width, screen_.height, screen_.width};
+}
+
 std::vector<uint32_t> MemoryDisplay::screen_pixels() const {
-  std::vector<uint32_t> screen(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
+  std::vector<uint32_t> screen = desktop_;
+  screen.resize(static_cast<size_t>(screen_.width) * screen_.height, kDesktopColour);
   for (SurfaceId id : stack_) {
     const Surface& surface = *find(id);
     if (!surface.state.visible) continue;
@@ -449,7 +460,8 @@ uint32_t MemoryDisplay::screen_pixel(int x, int y) const {
       return surface.front[static_cast<size_t>(y - at.y) * surface.width + (x - at.x)];
     }
   }
-  return kDesktopColour;
+  const size_t at = static_cast<size_t>(y) * screen_.width + x;
+  return at < desktop_.size() && x >= 0 && x < screen_.width ? desktop_[at] : kDesktopColour;
 }
 
 bool MemoryDisplay::save_screen(const char* path) const {

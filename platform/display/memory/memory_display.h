@@ -6,13 +6,13 @@
 // button is down, to the grabbing one during a grab); keys go to the focused surface.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/kernel/ring.h"
 
 namespace pm {
 
@@ -28,6 +28,7 @@ class MemoryDisplay final : public Display {
     SurfaceId owner = 0;
     std::string title;
     PointerShape pointer = PointerShape::kArrow;
+    uint64_t pointer_image = 0;  // the key of the image, while pointer is kImage
     int icon_width = 0, icon_height = 0;
   };
 
@@ -49,10 +50,12 @@ class MemoryDisplay final : public Display {
   void set_title(SurfaceId surface, std::string_view utf8) override;
   void set_icon(SurfaceId surface, int width, int height, const uint32_t* argb) override;
   void set_pointer(SurfaceId surface, PointerShape shape) override;
+  void set_pointer_image(SurfaceId surface, const PointerImage& image) override;
   bool grab_pointer(SurfaceId surface) override;
   void ungrab_pointer() override { grab_ = 0; }
   bool begin_move_resize(SurfaceId, MoveResize, int, int, int) override { return false; }
   PixelBuffer back_buffer(SurfaceId surface) override;
+  PixelBuffer desktop_buffer() override;
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
@@ -61,7 +64,7 @@ class MemoryDisplay final : public Display {
   bool clipboard_read(Selection selection, std::string_view format, std::string& data) override;
 
   // The screen and the clock.
-  void set_screen_size(Size size) { screen_ = size; }
+  void set_screen_size(Size size) { screen_ = size, desktop_.clear(); }
   void advance_clock(uint32_t ms) { clock_ += ms; }
   // Called when wait() finds nothing to do, where a real program would sleep; it may inject input.
   void set_idle_callback(std::function<void()> idle) { idle_ = std::move(idle); }
@@ -119,13 +122,14 @@ class MemoryDisplay final : public Display {
   uint32_t clock_ = 0;
   std::function<void()> idle_;
   bool in_idle_ = false;
-  std::deque<Event> queue_;
+  kernel::Ring<Event> queue_;  // reused: a stream of events allocates nothing
   std::map<SurfaceId, Surface> surfaces_;
   std::vector<SurfaceId> stack_;
   SurfaceId next_id_ = 1;
   SurfaceId focus_ = 0, pending_focus_ = 0;
   SurfaceId hover_ = 0, pressed_ = 0, grab_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
+  std::vector<uint32_t> desktop_;  // made on first use, else the desktop is all kDesktopColour
   uint32_t buttons_ = 0;
   int beeps_ = 0;
   std::vector<uint32_t> keys_down_;

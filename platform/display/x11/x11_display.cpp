@@ -165,6 +165,7 @@ X11Display::X11Display(xcb_connection_t* connection, int screen_number, const X1
 X11Display::~X11Display() {
   for (auto& [window, surface] : surfaces_) release(surface.buffer);
   for (auto& [shape, cursor] : cursors_) xcb_free_cursor(connection_, cursor);
+  for (auto& [key, cursor] : image_cursors_) xcb_free_cursor(connection_, cursor);
   if (cursor_context_) xcb_cursor_context_free(cursor_context_);
   keyboard_close();
   xcb_disconnect(connection_);
@@ -320,7 +321,7 @@ void X11Display::destroy_surface(SurfaceId id) {
   xcb_destroy_window(connection_, surface->window);
   release(surface->buffer);
   surfaces_.erase(id);
-  std::erase_if(queue_, [&](const Event& event) { return event.surface == id; });
+  queue_.erase_if([&](const Event& event) { return event.surface == id; });
   xcb_flush(connection_);
 }
 
@@ -411,15 +412,66 @@ void X11Display::set_pointer(SurfaceId id, PointerShape shape) {
     cursors_tried_ = true;
     if (xcb_cursor_context_new(connection_, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
   }
-  if (!cursor_context_) return;
   auto cached = cursors_.find(shape);
   if (cached == cursors_.end()) {
-    const xcb_cursor_t cursor =
-        xcb_cursor_load_cursor(cursor_context_, kCursorNames[static_cast<int>(shape)]);
+    xcb_cursor_t cursor = 0;
+    if (shape == PointerShape::kHidden) {
+      const uint32_t clear = 0;
+      cursor = bitmap_cursor(PointerImage{0, 1, 1, 0, 0, &clear});
+    } else if (cursor_context_ && static_cast<size_t>(shape) < std::size(kCursorNames)) {
+      cursor = xcb_cursor_load_cursor(cursor_context_, kCursorNames[static_cast<int>(shape)]);
+    }
+    if (!cursor) return;
     cached = cursors_.emplace(shape, cursor).first;
   }
   xcb_change_window_attributes(connection_, surface->window, XCB_CW_CURSOR, &cached->second);
   xcb_flush(connection_);
+}
+
+void X11Display::set_pointer_image(SurfaceId id, const PointerImage& image) {
+  Surface* surface = find(id);
+  if (!surface || image.width <= 0 || image.height <= 0 || image.width > 256 || image.height > 256 ||
+      !image.argb) {
+    return;
+  }
+  auto cached = image_cursors_.find(image.key);
+  if (cached == image_cursors_.end()) cached = image_cursors_.emplace(image.key, bitmap_cursor(image)).first;
+  xcb_change_window_attributes(connection_, surface->window, XCB_CW_CURSOR, &cached->second);
+  xcb_flush(connection_);
+}
+
+uint32_t X11Display::bitmap_cursor(const PointerImage& image) {
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  const int pad = setup->bitmap_format_scanline_pad;
+  const size_t row = static_cast<size_t>((image.width + pad - 1) / pad * pad / 8);
+  const bool lsb_first = setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  std::vector<uint8_t> source(row * static_cast<size_t>(image.height)), mask(source.size());
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t pixel = image.argb[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x];
+      const size_t at = static_cast<size_t>(y) * row + static_cast<size_t>(x / 8);
+      const uint8_t bit = static_cast<uint8_t>(lsb_first ? 1u << (x % 8) : 0x80u >> (x % 8));
+      const uint32_t luma = ((pixel >> 16 & 0xFF) * 3 + (pixel >> 8 & 0xFF) * 6 + (pixel & 0xFF)) / 10;
+      if (pixel >> 24) mask[at] |= bit;
+      if (luma < 128) source[at] |= bit;
+    }
+  }
+  const auto width = static_cast<uint16_t>(image.width), height = static_cast<uint16_t>(image.height);
+  const xcb_pixmap_t pixmaps[2] = {xcb_generate_id(connection_), xcb_generate_id(connection_)};
+  const xcb_gcontext_t gc = xcb_generate_id(connection_);
+  const std::vector<uint8_t>* bits[2] = {&source, &mask};
+  for (int i = 0; i < 2; ++i) {
+    xcb_create_pixmap(connection_, 1, pixmaps[i], screen_->root, width, height);
+    if (i == 0) xcb_create_gc(connection_, gc, pixmaps[0], 0, nullptr);
+    xcb_put_image(connection_, XCB_IMAGE_FORMAT_XY_PIXMAP, pixmaps[i], gc, width, height, 0, 0, 0, 1,
+                  static_cast<uint32_t>(bits[i]->size()), bits[i]->data());
+  }
+  const xcb_cursor_t cursor = xcb_generate_id(connection_);
+  xcb_create_cursor(connection_, cursor, pixmaps[0], pixmaps[1], 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF,
+                    static_cast<uint16_t>(image.hot_x), static_cast<uint16_t>(image.hot_y));
+  xcb_free_gc(connection_, gc);
+  for (const xcb_pixmap_t pixmap : pixmaps) xcb_free_pixmap(connection_, pixmap);
+  return cursor;
 }
 
 bool X11Display::grab_pointer(SurfaceId id) {

@@ -10,7 +10,6 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/x11/x11_open.h"
+#include "platform/kernel/ring.h"
 
 struct xcb_cursor_context_t;
 
@@ -50,10 +50,13 @@ class X11Display final : public Display {
   void set_title(SurfaceId surface, std::string_view utf8) override;
   void set_icon(SurfaceId surface, int width, int height, const uint32_t* argb) override;
   void set_pointer(SurfaceId surface, PointerShape shape) override;
+  void set_pointer_image(SurfaceId surface, const PointerImage& image) override;
   bool grab_pointer(SurfaceId surface) override;
   void ungrab_pointer() override;
   bool begin_move_resize(SurfaceId surface, MoveResize what, int root_x, int root_y, int button) override;
   PixelBuffer back_buffer(SurfaceId surface) override;
+  // The root window belongs to the host and its other programs: the screen's space draws nothing.
+  PixelBuffer desktop_buffer() override { return {}; }
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
@@ -139,6 +142,7 @@ class X11Display final : public Display {
   // x11_selection.cpp
   xcb_atom_t atom(std::string_view name);
   std::string atom_name(xcb_atom_t atom);
+  bool answer_fits(xcb_atom_t type) const;
   bool read_property(xcb_window_t window, xcb_atom_t property, xcb_atom_t& type, std::string& data);
   xcb_timestamp_t server_time();
   void on_selection_request(const xcb_selection_request_event_t* event);
@@ -166,8 +170,11 @@ class X11Display final : public Display {
   xcb_cursor_context_t* cursor_context_ = nullptr;  // made at the first change of shape
   bool cursors_tried_ = false;
   std::map<PointerShape, uint32_t> cursors_;
+  std::map<uint64_t, uint32_t> image_cursors_;  // by the key of the image
+  // A two-colour cursor: set bits of source are black, clear ones white, where mask has bits.
+  uint32_t bitmap_cursor(const PointerImage& image);
   std::map<xcb_window_t, Surface> surfaces_;
-  std::deque<Event> queue_;
+  kernel::Ring<Event> queue_;  // reused: a stream of events allocates nothing
 
   // Keyboard state (x11_keyboard.cpp).
   uint8_t xkb_event_base_ = 0;

@@ -57,6 +57,14 @@ std::string X11Display::atom_name(xcb_atom_t atom) {
   return name;
 }
 
+// Whether an owner's answer is of the kind asked for: the target itself, atoms for TARGETS, UTF-8 for
+// TEXT. Anything else is garbage and gives no data.
+bool X11Display::answer_fits(xcb_atom_t type) const {
+  const xcb_atom_t target = incoming_.target;
+  return type == target || (target == atoms_.targets && type == XCB_ATOM_ATOM) ||
+         (target == atoms_.text && (type == atoms_.utf8_string || type == XCB_ATOM_STRING));
+}
+
 // The whole of a property, in as many requests as its size needs; false when it does not exist.
 bool X11Display::read_property(xcb_window_t window, xcb_atom_t property, xcb_atom_t& type,
                                std::string& data) {
@@ -223,6 +231,8 @@ void X11Display::on_selection_notify(const xcb_selection_notify_event_t* event) 
   xcb_flush(connection_);
   if (type == atoms_.incr) {
     incoming_.incremental = true;
+  } else if (!answer_fits(type)) {
+    incoming_.failed = true;
   } else {
     incoming_.type = type;
     incoming_.data = std::move(value);
@@ -249,6 +259,8 @@ void X11Display::on_property_notify(const xcb_property_notify_event_t* event) {
     incoming_.last_activity = now_ms();
     if (piece.empty()) {
       incoming_.done = true;
+    } else if (!answer_fits(type)) {
+      incoming_.failed = true;
     } else {
       incoming_.type = type;
       incoming_.data += piece;

@@ -113,6 +113,10 @@ typedef struct {
  * message waits, and WM_TIMER after it: a window invalid in several places gets one WM_PAINT and a
  * timer that fired several times one WM_TIMER. FALSE when nothing matches; never waits. */
 PM_API BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND hwnd, ULONG first, ULONG last, ULONG options);
+/* Where the mouse pointer was (desktop coordinates) and the time in milliseconds when the message
+ * that the thread last took with WinPeekMsg(PM_REMOVE) was posted. FALSE (0) without a queue. */
+PM_API BOOL WinQueryMsgPos(HAB hab, POINTL* ptl);
+PM_API ULONG WinQueryMsgTime(HAB hab);
 /* Waits until a message in first..last (both 0: any) is there to be taken. The thread sleeps in the
  * display's poll meanwhile; the memory display calls its idle call-back (pm/testing.h) first. */
 PM_API BOOL WinWaitMsg(HAB hab, ULONG first, ULONG last);
@@ -671,6 +675,10 @@ PM_API BOOL WinAlarm(HWND desktop, ULONG style);
 #define SPTR_WAIT 3
 #define SPTR_SIZE 4
 #define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6 /* the sizing pointers of the frame's border and corners */
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
 
 /* A system pointer; with copy a new pointer that the caller destroys, else one that is never
  * destroyed. 0 for an unknown one. */
