@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pm/gpi.h"
 #include "pm/win.h"
@@ -27,6 +28,10 @@ TextMetrics measure_metrics();
 std::string strip_mnemonic(std::string_view text, int* mnemonic = nullptr);
 // The mnemonic character of text, lower-cased (0: none).
 char mnemonic_of(std::string_view text);
+
+// The lines of text as shown in width: broken at blanks where it can, within a word where it must, and
+// at every line end (LF or CR LF). Each line is a view into text, without its line end.
+std::vector<std::string_view> wrap_text(HPS hps, std::string_view text, LONG width);
 
 void fill(HPS hps, const RECTL& rect, LONG rgb);
 // A one-pixel outline just inside rect.

@@ -133,6 +133,7 @@ void register_controls() {
     win::register_builtin_class(PM_CLASS_INDEX(WC_FRAME), frame_proc, 0, kFrameWords);
     win::register_builtin_class(PM_CLASS_INDEX(WC_TITLEBAR), title_bar_proc, 0, 0);
     win::register_builtin_class(PM_CLASS_INDEX(WC_MENU), menu_proc, 0, kMenuWords);
+    register_list_controls();
   });
 }
 
@@ -149,10 +150,20 @@ extern "C" {
 
 PM_API HWND WinCreateStdWindow(HWND parent, ULONG style, ULONG flCreateFlags, PCSZ clientClass, PCSZ title,
                                ULONG clientStyle, HMODULE module, ULONG resId, HWND* client) {
+  return create_std_window(parent, 0, style, flCreateFlags, clientClass, title, clientStyle, module, resId,
+                           client);
+}
+
+}  // extern "C"
+
+namespace pm::controls {
+
+HWND create_std_window(HWND parent, HWND owner, ULONG style, ULONG flCreateFlags, PCSZ clientClass,
+                       PCSZ title, ULONG clientStyle, HMODULE module, ULONG resId, HWND* client) {
   register_controls();
   if (client) *client = 0;
   ULONG flags = flCreateFlags;
-  const HWND frame = WinCreateWindow(parent, WC_FRAME, title, frame_style(style, flags), 0, 0, 0, 0, 0,
+  const HWND frame = WinCreateWindow(parent, WC_FRAME, title, frame_style(style, flags), 0, 0, 0, 0, owner,
                                      HWND_TOP, 0, &flags, nullptr);
   if (!frame) return 0;
   bool ok = true;
@@ -212,4 +223,4 @@ PM_API HWND WinCreateStdWindow(HWND parent, ULONG style, ULONG flCreateFlags, PC
   return frame;
 }
 
-}  // extern "C"
+}  // namespace pm::controls

@@ -20,11 +20,16 @@ constexpr LONG kAccentText = 0xFFFFFF;     // text on the accent
 constexpr LONG kAccentPressed = 0x1E4273;  // a button held down on the active title bar
 constexpr LONG kInactiveTitle = 0xDCDFE4;  // the title bar of an inactive frame
 constexpr LONG kInactiveTitleText = 0x5F6670;
-constexpr LONG kInactivePressed = 0xBFC4CB;  // a button held down on an inactive title bar
-constexpr LONG kActiveBorder = 0x2F5D9B;     // the outer line of an active frame
-constexpr LONG kInactiveBorder = 0xA3AAB3;   // the outer line of an inactive frame
-constexpr LONG kBarLine = 0xD5D9DF;          // the line under the menu bar
-constexpr LONG kWorkspace = 0x8A96A3;        // behind document frames with no client drawing
+constexpr LONG kInactivePressed = 0xBFC4CB;    // a button held down on an inactive title bar
+constexpr LONG kActiveBorder = 0x2F5D9B;       // the outer line of an active frame
+constexpr LONG kInactiveBorder = 0xA3AAB3;     // the outer line of an inactive frame
+constexpr LONG kBarLine = 0xD5D9DF;            // the line under the menu bar
+constexpr LONG kWorkspace = 0x8A96A3;          // behind document frames with no client drawing
+constexpr LONG kField = 0xFFFFFF;              // lists and fields that hold the user's data
+constexpr LONG kFieldBorder = 0x8C949E;        // their outline
+constexpr LONG kSelectionInactive = 0xD5D9DF;  // selected items of a list without the focus
+constexpr LONG kBarTrack = 0xE6E8EB;           // the track of a scroll bar
+constexpr LONG kBarThumb = 0xA3AAB3;           // its thumb and arrows
 
 // Metrics, from the system values (which follow Xft.dpi).
 inline LONG sys(LONG index) { return WinQuerySysValue(HWND_DESKTOP, index); }
@@ -48,6 +53,8 @@ inline LONG glyph_size() { return (title_height() * 9 + 11) / 22; }
 // A minimised frame: an icon tile with its title below.
 inline LONG icon_tile_width() { return sys(SV_CXICON) * 3; }
 inline LONG icon_tile_height() { return sys(SV_CYICON) + menu_row() + 2 * popup_padding(); }
+// A row of a list: the text with a little air above and below; its text starts after a margin.
+inline LONG list_margin() { return popup_padding() + 1; }
 // How far the corners of a sizing border reach along its edges.
 inline LONG corner_reach() { return title_height(); }
 

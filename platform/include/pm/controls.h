@@ -114,6 +114,16 @@ PM_EXTERN_C_BEGIN
 #define LM_QUERYTOPINDEX 0x016D
 #define LM_DELETEALL 0x016E /* answer TRUE */
 
+/* An index in mp1 is a LONG; the LIT_ values may also come as SHORTs in the low 16 bits alone.
+ * LM_QUERYITEMTEXT and LM_SEARCHSTRING pack two SHORTs, so they reach the first 32767 items. */
+
+/* LM_SEARCHSTRING: mp1 LSS_ flags (low) and the index to search after (high, LIT_FIRST: from the
+ * top), going round; mp2 the text; answer the index or LIT_NONE. Without LSS_SUBSTRING or LSS_PREFIX
+ * the whole text must match. */
+#define LSS_CASESENSITIVE 0x0001u
+#define LSS_PREFIX 0x0002u
+#define LSS_SUBSTRING 0x0004u
+
 #define LN_SELECT 1 /* the selection changed (not when a message changed it) */
 #define LN_SETFOCUS 2
 #define LN_KILLFOCUS 3

@@ -1,0 +1,48 @@
+// The list box (WC_LISTBOX) as the combo box reuses it, and the vertical scroll bar that a list draws
+// inside itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pm/controls.h"
+#include "pm/gpi.h"
+
+namespace pm::controls {
+
+// Window words of a list box: QWL_USER, then its state.
+constexpr LONG kListStateWord = 8;
+constexpr ULONG kListWords = 16;
+
+MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT mle_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The height of one row of a list, in pixels.
+LONG list_row_height();
+
+// The scroll bar of a list, drawn and hit inside the list's own window. It speaks the messages of a
+// scroll-bar control: the list sets it with the values SBM_SETSCROLLBAR and SBM_SETTHUMBSIZE would
+// carry, and it sends the list WM_VSCROLL with SB_ codes, so that a child WC_SCROLLBAR can take its
+// place without changing the list.
+struct ListBar {
+  LONG position = 0, last = 0;  // the range is 0 to last
+  LONG visible = 0, total = 0;  // thumb proportion
+  LONG dragging_from = -1;      // the pointer's y when the thumb was taken, or -1
+  LONG drag_start_position = 0;
+  RECTL rect = {};  // in the list window, y upward
+};
+
+enum class BarPart { kNone, kUp, kDown, kPageUp, kPageDown, kThumb };
+
+struct BarLayout {
+  RECTL up, down, track, thumb;
+};
+BarLayout bar_layout(const ListBar& bar);
+BarPart bar_hit(const ListBar& bar, POINTL point);
+void paint_list_bar(HPS hps, const ListBar& bar, bool enabled);
+// Starts, follows and ends the thumb's drag from pointer heights; sends WM_VSCROLL to list.
+void bar_press(HWND list, ListBar& bar, POINTL point);
+void bar_drag(HWND list, ListBar& bar, POINTL point);
+void bar_release(HWND list, ListBar& bar, POINTL point);
+
+}  // namespace pm::controls

@@ -1,0 +1,126 @@
+// The scroll bar that a list draws inside itself: two arrow buttons, the track and a thumb sized by
+// the proportion shown.
+#include <algorithm>
+
+#include "platform/controls/drawing.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/theme.h"
+
+namespace pm::controls {
+namespace {
+
+MPARAM scroll_mp2(LONG position, USHORT code) { return MPFROM2SHORT(static_cast<USHORT>(position), code); }
+
+void send_scroll(HWND list, LONG position, USHORT code) {
+  WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(list, QWS_ID)), scroll_mp2(position, code));
+}
+
+bool inside(const RECTL& rect, POINTL point) {
+  return point.x >= rect.xLeft && point.x < rect.xRight && point.y >= rect.yBottom && point.y < rect.yTop;
+}
+
+// A small triangle pointing up or down, centred in rect.
+void arrow(HPS hps, const RECTL& rect, bool up, LONG rgb) {
+  const LONG width = std::max<LONG>(3, (rect.xRight - rect.xLeft) / 3) | 1;
+  const LONG cx = (rect.xLeft + rect.xRight) / 2, cy = (rect.yBottom + rect.yTop) / 2;
+  const LONG rows = width / 2 + 1;
+  for (LONG i = 0; i < rows; ++i) {
+    const LONG half = up ? i : rows - 1 - i;
+    const LONG y = cy + rows / 2 - i;
+    fill(hps, {cx - half, y - 1, cx + half + 1, y}, rgb);
+  }
+}
+
+}  // namespace
+
+BarLayout bar_layout(const ListBar& bar) {
+  BarLayout layout;
+  const RECTL& r = bar.rect;
+  const LONG width = r.xRight - r.xLeft;
+  const LONG button = std::min(width, (r.yTop - r.yBottom) / 2);
+  layout.up = {r.xLeft, r.yTop - button, r.xRight, r.yTop};
+  layout.down = {r.xLeft, r.yBottom, r.xRight, r.yBottom + button};
+  layout.track = {r.xLeft, layout.down.yTop, r.xRight, layout.up.yBottom};
+  layout.thumb = {};
+  const LONG length = layout.track.yTop - layout.track.yBottom;
+  if (bar.last <= 0 || bar.total <= 0 || length <= 0) return layout;
+  const LONG thumb =
+      std::clamp<LONG>(static_cast<LONG>(static_cast<long long>(length) * bar.visible / bar.total),
+                       std::min<LONG>(length, width / 2 + 4), length);
+  const LONG travel = length - thumb;
+  const LONG offset = static_cast<LONG>(static_cast<long long>(travel) * bar.position / bar.last);
+  layout.thumb = {r.xLeft + 1, layout.track.yTop - offset - thumb, r.xRight - 1, layout.track.yTop - offset};
+  return layout;
+}
+
+BarPart bar_hit(const ListBar& bar, POINTL point) {
+  const BarLayout layout = bar_layout(bar);
+  if (inside(layout.up, point)) return BarPart::kUp;
+  if (inside(layout.down, point)) return BarPart::kDown;
+  if (!inside(layout.track, point) || bar.last <= 0) return BarPart::kNone;
+  if (point.y >= layout.thumb.yTop) return BarPart::kPageUp;
+  if (point.y < layout.thumb.yBottom) return BarPart::kPageDown;
+  return BarPart::kThumb;
+}
+
+void paint_list_bar(HPS hps, const ListBar& bar, bool enabled) {
+  const BarLayout layout = bar_layout(bar);
+  fill(hps, bar.rect, theme::kBarTrack);
+  const bool scrolls = enabled && bar.last > 0;
+  const LONG glyph = scrolls ? theme::kFaceText : theme::kDisabledText;
+  arrow(hps, layout.up, true, glyph);
+  arrow(hps, layout.down, false, glyph);
+  if (scrolls) fill(hps, layout.thumb, theme::kBarThumb);
+}
+
+void bar_press(HWND list, ListBar& bar, POINTL point) {
+  switch (bar_hit(bar, point)) {
+    case BarPart::kUp:
+      send_scroll(list, 0, SB_LINEUP);
+      break;
+    case BarPart::kDown:
+      send_scroll(list, 0, SB_LINEDOWN);
+      break;
+    case BarPart::kPageUp:
+      send_scroll(list, 0, SB_PAGEUP);
+      break;
+    case BarPart::kPageDown:
+      send_scroll(list, 0, SB_PAGEDOWN);
+      break;
+    case BarPart::kThumb:
+      bar.dragging_from = point.y;
+      bar.drag_start_position = bar.position;
+      return;
+    case BarPart::kNone:
+      return;
+  }
+  send_scroll(list, 0, SB_ENDSCROLL);
+}
+
+namespace {
+
+LONG dragged_position(const ListBar& bar, POINTL point) {
+  const BarLayout layout = bar_layout(bar);
+  const LONG travel = (layout.track.yTop - layout.track.yBottom) - (layout.thumb.yTop - layout.thumb.yBottom);
+  if (travel <= 0) return bar.position;
+  const LONG moved = bar.dragging_from - point.y;
+  const long long position = bar.drag_start_position + static_cast<long long>(moved) * bar.last / travel;
+  return static_cast<LONG>(std::clamp<long long>(position, 0, bar.last));
+}
+
+}  // namespace
+
+void bar_drag(HWND list, ListBar& bar, POINTL point) {
+  if (bar.dragging_from < 0) return;
+  send_scroll(list, dragged_position(bar, point), SB_SLIDERTRACK);
+}
+
+void bar_release(HWND list, ListBar& bar, POINTL point) {
+  if (bar.dragging_from < 0) return;
+  const LONG position = dragged_position(bar, point);
+  bar.dragging_from = -1;
+  send_scroll(list, position, SB_SLIDERPOSITION);
+  send_scroll(list, 0, SB_ENDSCROLL);
+}
+
+}  // namespace pm::controls
