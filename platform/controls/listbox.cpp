@@ -577,8 +577,9 @@ bool key(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
       return true;
     case VK_NEWLINE:
     case VK_ENTER:
+      // Enter goes on to the owner as well, so that in a dialog it also presses the default button.
       notify(hwnd, LN_ENTER);
-      return true;
+      return false;
     default:
       moves = false;
       break;
@@ -597,7 +598,7 @@ bool key(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
   }
   if ((flags & KC_CHAR) && ch == '\r') {
     notify(hwnd, LN_ENTER);
-    return true;
+    return false;
   }
   if ((flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && static_cast<unsigned char>(ch) >= ' ' &&
       static_cast<unsigned char>(ch) < 0xE0) {
@@ -687,6 +688,7 @@ MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void register_list_controls() {
   win::register_builtin_class(PM_CLASS_INDEX(WC_LISTBOX), listbox_proc, 0, kListWords);
   win::register_builtin_class(PM_CLASS_INDEX(WC_MLE), mle_proc, 0, 16);
+  register_interim_buttons();  // TODO: interim
 }
 
 }  // namespace pm::controls

@@ -16,6 +16,8 @@ constexpr ULONG kListWords = 16;
 
 MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT mle_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// TODO: interim: stand-in push buttons and statics.
+void register_interim_buttons();
 
 // The height of one row of a list, in pixels.
 LONG list_row_height();

@@ -4,6 +4,7 @@
 
 #include "platform/controls/drawing.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/windows/window_system.h"
 
 namespace pm::dialogs {
 
@@ -27,7 +28,7 @@ using namespace pm::dialogs;
 extern "C" {
 
 PM_API BOOL WinMapDlgPoints(HWND hwnd, POINTL* points, ULONG count, BOOL toWindow) {
-  if (!points || !WinIsWindow(0, hwnd)) return FALSE;
+  if (!points || !pm::win::window_of(hwnd)) return FALSE;
   const CharCell cell = char_cell();
   for (ULONG i = 0; i < count; ++i) {
     POINTL& p = points[i];
