@@ -216,6 +216,13 @@ void draw_glyph(HPS hps, const RECTL& rect, Glyph glyph, LONG rgb) {
       for (LONG i = 0; i < h; ++i) fill(hps, {cx - h / 2, cy + i, cx - h / 2 + h - i, cy + i + 1}, rgb);
       return;
     }
+    case Glyph::kDropDown: {
+      // A small triangle pointing down.
+      const LONG h = std::max<LONG>(3, size / 3);
+      for (LONG i = 0; i < h; ++i)
+        fill(hps, {cx - h + 1 + i, cy + h / 2 - i - 1, cx + h - i, cy + h / 2 - i}, rgb);
+      return;
+    }
     case Glyph::kNone:
       return;
   }

@@ -51,7 +51,8 @@ enum class Glyph : uintptr_t {
   kRestore,
   kClose,
   kCheck,
-  kSubmenu
+  kSubmenu,
+  kDropDown
 };
 void draw_glyph(HPS hps, const RECTL& rect, Glyph glyph, LONG rgb);
 

@@ -614,6 +614,19 @@ bool key(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
+LONG list_item_at(HWND list, POINTL point) {
+  ListState* s = state_of(list);
+  return s ? item_at(list, *s, point) : LIT_NONE;
+}
+
+bool list_bar_click(HWND list, POINTL point) {
+  ListState* s = state_of(list);
+  if (!s || !in_bar(*s, point)) return false;
+  bar_press(list, s->bar, point);
+  s->bar.dragging_from = -1;  // the thumb follows no drag here: the arrows and the track do the work
+  return true;
+}
+
 LONG list_row_height() {
   const TextMetrics metrics = measure_metrics();
   return metrics.ascender + metrics.descender + 2 * theme::popup_padding();
@@ -687,6 +700,7 @@ MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void register_list_controls() {
   win::register_builtin_class(PM_CLASS_INDEX(WC_LISTBOX), listbox_proc, 0, kListWords);
+  win::register_builtin_class(PM_CLASS_INDEX(WC_COMBOBOX), combo_proc, 0, kComboWords);
   win::register_builtin_class(PM_CLASS_INDEX(WC_MLE), mle_proc, 0, 16);
   register_interim_buttons();  // TODO: interim
 }

@@ -15,12 +15,18 @@ constexpr LONG kListStateWord = 8;
 constexpr ULONG kListWords = 16;
 
 MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+constexpr ULONG kComboWords = 16;
 MRESULT mle_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // TODO: interim: stand-in push buttons and statics.
 void register_interim_buttons();
 
 // The height of one row of a list, in pixels.
 LONG list_row_height();
+// For a list that another control drives (the combo box's): the item at a point of the list (LIT_NONE:
+// none), and a press on its scroll bar; FALSE when the point is not on the bar.
+LONG list_item_at(HWND list, POINTL point);
+bool list_bar_click(HWND list, POINTL point);
 
 // The scroll bar of a list, drawn and hit inside the list's own window. It speaks the messages of a
 // scroll-bar control: the list sets it with the values SBM_SETSCROLLBAR and SBM_SETTHUMBSIZE would
