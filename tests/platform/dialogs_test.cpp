@@ -372,3 +372,42 @@ TEST_F(MessageBoxTest, FitsItsTextAndLooksRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The multi-line edit as dialogs use it: a hidden one counts the lines a message takes at its width.
+TEST_F(DialogTest, AMultiLineEditCountsTheLinesOfAMessage) {
+  const HWND mle = WinCreateWindow(owner_, WC_MLE, "", MLS_WORDWRAP, 10, 10, 200, 40, owner_, HWND_TOP, 10,
+                                   nullptr, nullptr);
+  ASSERT_NE(mle, 0u);
+  struct Case {
+    const char* text;
+    LONG lines;  // 0: more than two
+  };
+  const Case cases[] = {
+      {"Short.", 1},
+      {"One\nTwo\r\nThree", 3},
+      {"", 1},
+      {"A message long enough to wrap at two hundred pixels, and then again, and once more.", 0}};
+  for (const Case& c : cases) {
+    WinSetWindowText(mle, "");
+    char buffer[200] = {};
+    std::strncpy(buffer, c.text, sizeof buffer - 1);
+    EXPECT_TRUE(WinSendMsg(mle, MLM_SETIMPORTEXPORT, buffer, MPFROMLONG(sizeof buffer)));
+    IPT at = 0;
+    ULONG count = static_cast<ULONG>(std::strlen(buffer));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_IMPORT, &at, &count)), static_cast<LONG>(count));
+    EXPECT_EQ(at, static_cast<IPT>(count));
+    const LONG lines = LONGFROMMR(WinSendMsg(mle, MLM_QUERYLINECOUNT, nullptr, nullptr));
+    if (c.lines) {
+      EXPECT_EQ(lines, c.lines) << c.text;
+    } else {
+      EXPECT_GT(lines, 2) << c.text;
+    }
+  }
+  char text[64] = {};
+  WinQueryWindowText(mle, sizeof text, text);
+  EXPECT_EQ(std::string(text).substr(0, 9), "A message");
+}
+
+}  // namespace
