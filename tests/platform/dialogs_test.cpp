@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
+#include "platform/windows/window_system.h"
 #include "platform/windows_support.h"
 #include "pm/dialogs.h"
 #include "pm/resources.h"
@@ -172,10 +173,13 @@ TEST_F(DialogTest, MakesTheDialogAndItsControlsFromATemplate) {
   pm::MemoryDisplay* memory = pm::memory_display();
   WinSetWindowPos(owner_, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   WinSetActiveWindow(HWND_DESKTOP, owner_);
+  const pm::SurfaceId owner_surface = pm::win::window_of(owner_)->surface;
+  const pm::SurfaceId dialog_surface = pm::win::window_of(dialog)->surface;
+  EXPECT_EQ(memory->state(dialog_surface)->owner, owner_surface);
   const std::vector<pm::SurfaceId> stack = memory->stacking();
   ASSERT_GE(stack.size(), 2u);
-  EXPECT_EQ(memory->state(stack.back())->owner,
-            memory->state(stack[stack.size() - 2]) ? stack[stack.size() - 2] : 0);
+  EXPECT_EQ(stack.back(), dialog_surface);
+  EXPECT_EQ(stack[stack.size() - 2], owner_surface);
   WinDestroyWindow(dialog);
 }
 
@@ -242,6 +246,9 @@ TEST_F(DialogTest, RunsADialogResourceAndCancelsOneThatNobodyAnswers) {
   when_idle([] { pm_test_type("\n"); });
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_, recording_proc, 0, 500, nullptr), static_cast<ULONG>(DID_OK));
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_, recording_proc, 0, 501, nullptr), DID_ERROR);
+  // Closing it from the desktop is Cancel.
+  when_idle([] { pm_test_close(WinQueryActiveWindow(HWND_DESKTOP)); });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_, recording_proc, 0, 500, nullptr), static_cast<ULONG>(DID_CANCEL));
   pm_test_set_idle(nullptr, nullptr);
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_, nullptr, 0, 500, nullptr), static_cast<ULONG>(DID_CANCEL));
   EXPECT_TRUE(pm_resources_remove(table));

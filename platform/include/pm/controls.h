@@ -128,7 +128,11 @@ PM_EXTERN_C_BEGIN
 #define LN_SETFOCUS 2
 #define LN_KILLFOCUS 3
 #define LN_SCROLL 4
-#define LN_ENTER 5 /* double click or Enter */
+#define LN_ENTER 5 /* double click or Enter; Enter then goes on to the owner (a dialog's default button) */
+
+/* A list box draws its own vertical scroll bar at its right and scrolls by the wheel. Typing letters
+ * in quick succession selects the next item that starts with them. While WinEnableWindowUpdate(FALSE)
+ * holds it, it does not paint; WinShowWindow(TRUE) or WinEnableWindowUpdate(TRUE) paints what changed. */
 
 /* ---- Combo boxes ------------------------------------------------------------------------------ */
 
@@ -148,7 +152,12 @@ PM_EXTERN_C_BEGIN
 #define CBM_HILITE 0x0171
 #define CBM_ISLISTSHOWING 0x0172
 
-#define CBN_EFCHANGE 1 /* the field's text changed */
+/* A combo box is as high as its field: the height it is made or sized with beyond that is the height
+ * its list may take when it drops down (below the field, or above it where the screen ends). The list
+ * drops down on a click (on the button, or anywhere on a CBS_DROPDOWNLIST), Alt+Down or F4; the arrows
+ * and, for CBS_DROPDOWNLIST, typed letters choose without it; Enter or a click in the list chooses and
+ * closes it (CBN_ENTER), Esc or a click elsewhere closes it unchanged. */
+#define CBN_EFCHANGE 1 /* the field's text changed, also by a message or a choice in the list */
 #define CBN_EFSCROLL 2
 #define CBN_MEMERROR 3
 #define CBN_LBSELECT 4
