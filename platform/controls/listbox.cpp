@@ -612,6 +612,21 @@ bool key(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
   return false;
 }
 
+// Without LS_NOADJUSTPOS a list is as high as its whole rows, its top edge where it was asked for.
+bool whole_rows(HWND hwnd, const ListState& s, SWP& swp) {
+  if (!(swp.fl & SWP_SIZE) || (style_of(hwnd) & LS_NOADJUSTPOS) || s.row <= 0) return false;
+  const LONG borders = 2 * theme::border();
+  const LONG rows = (swp.cy - borders) / s.row;
+  if (rows < 1 || rows * s.row + borders == swp.cy) return false;
+  SWP now;
+  WinQueryWindowPos(hwnd, &now);
+  const LONG top = ((swp.fl & SWP_MOVE) ? swp.y : now.y) + swp.cy;
+  swp.cy = rows * s.row + borders;
+  swp.y = top - swp.cy;
+  swp.fl |= SWP_MOVE;
+  return true;
+}
+
 }  // namespace
 
 LONG list_item_at(HWND list, POINTL point) {
@@ -642,6 +657,12 @@ MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!made) return answer(TRUE);
       made->row = list_row_height();
       WinSetWindowPtr(hwnd, kListStateWord, made);
+      if (const auto* create = static_cast<const CREATESTRUCT*>(mp2)) {
+        SWP swp = {SWP_SIZE | SWP_MOVE, create->x, create->y, create->cx, create->cy, 0, hwnd};
+        if (whole_rows(hwnd, *made, swp)) {
+          WinSetWindowPos(hwnd, 0, swp.x, swp.y, swp.cx, swp.cy, SWP_MOVE | SWP_SIZE);
+        }
+      }
       return answer(FALSE);
     }
     case WM_DESTROY:
@@ -653,6 +674,9 @@ MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
+    case WM_ADJUSTWINDOWPOS:
+      if (auto* swp = static_cast<SWP*>(mp1)) whole_rows(hwnd, *s, *swp);
+      return nullptr;
     case WM_SIZE:
       s->top = std::min(s->top, last_top(hwnd, *s));
       update_bar(hwnd, *s);

@@ -153,8 +153,9 @@ TEST_F(DialogTest, MakesTheDialogAndItsControlsFromATemplate) {
   WinQueryClassName(WinWindowFromID(dialog, kList), sizeof name, name);
   EXPECT_STREQ(name, "#7");
   EXPECT_EQ(WinQueryWindow(WinWindowFromID(dialog, kList), QW_OWNER), dialog);
-  // Places and sizes are dialog units, the dialog's own relative to the desktop.
-  POINTL units[2] = {{40, 40}, {8, 60}};
+  // Places and sizes are dialog units, the dialog's own relative to the desktop; the list keeps its top
+  // edge and is as high as its whole rows.
+  POINTL units[2] = {{40, 40}, {8, 60 + 70}};
   WinMapDlgPoints(dialog, units, 2, TRUE);
   SWP frame = {}, list = {};
   WinQueryWindowPos(dialog, &frame);
@@ -162,7 +163,7 @@ TEST_F(DialogTest, MakesTheDialogAndItsControlsFromATemplate) {
   EXPECT_EQ(frame.x, units[0].x);
   EXPECT_EQ(frame.y, units[0].y);
   EXPECT_EQ(list.x, units[1].x);
-  EXPECT_EQ(list.y, units[1].y);
+  EXPECT_EQ(list.y + list.cy, units[1].y);
   char text[32] = {};
   EXPECT_EQ(WinQueryDlgItemText(dialog, kApply, sizeof text, text), 6);
   EXPECT_STREQ(text, "~Apply");

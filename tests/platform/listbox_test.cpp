@@ -30,6 +30,9 @@ class ListBoxTest : public WindowTest {
     const HWND made = WinCreateWindow(owner_, WC_LISTBOX, "", WS_VISIBLE | WS_TABSTOP | style, 20, 20, 200,
                                       kHeight, owner_, HWND_TOP, kListId, nullptr, nullptr);
     for (const std::string& item : items) insert(made, LIT_END, item);
+    SWP swp;
+    WinQueryWindowPos(made, &swp);
+    height_ = swp.cy;
     pump();
     seen.clear();
     return made;
@@ -67,9 +70,9 @@ class ListBoxTest : public WindowTest {
     return codes;
   }
   // The middle of row i (from the top of the list), in the list's coordinates.
-  static POINTL row_centre(LONG i) {
+  POINTL row_centre(LONG i) const {
     const LONG row = pm::controls::list_row_height();
-    return {60, kHeight - theme::border() - row * i - row / 2};
+    return {60, height_ - theme::border() - row * i - row / 2};
   }
   void click_row(HWND list, LONG i, ULONG clicks = 1) {
     pm_test_advance_clock(1000);  // each click on its own, not the second of a double click
@@ -88,6 +91,7 @@ class ListBoxTest : public WindowTest {
   }
 
   HWND owner_ = 0;
+  LONG height_ = 0;
 };
 
 TEST_F(ListBoxTest, InsertsAtTheEndAtAPositionAndSorted) {
@@ -226,13 +230,13 @@ TEST_F(ListBoxTest, ScrollsByTheBarTheWheelAndTheKeyboard) {
   std::vector<std::string> many;
   for (int i = 0; i < 40; ++i) many.push_back("item " + std::to_string(i));
   const HWND box = list(0, many);
-  const LONG rows = (kHeight - 2 * theme::border()) / pm::controls::list_row_height();
+  const LONG rows = (height_ - 2 * theme::border()) / pm::controls::list_row_height();
   const LONG bar_x = 200 - theme::border() - theme::scroll_thickness() / 2;
   pm_test_click(box, bar_x, theme::border() + 3, 1, 1);  // the down arrow
   pump();
   EXPECT_EQ(top(box), 1);
   EXPECT_EQ(notices(), (std::vector<USHORT>{LN_SETFOCUS, LN_SCROLL}));
-  pm_test_click(box, bar_x, kHeight / 2 - 10, 1, 1);  // the track below the thumb
+  pm_test_click(box, bar_x, height_ / 2 - 10, 1, 1);  // the track below the thumb
   pump();
   EXPECT_EQ(top(box), 1 + rows - 1);
   const LONG before = top(box);
@@ -251,7 +255,7 @@ TEST_F(ListBoxTest, ScrollsByTheBarTheWheelAndTheKeyboard) {
   WinSendMsg(box, LM_SETTOPINDEX, MPFROMLONG(0), nullptr);
   // Dragging the thumb to the bottom of the track shows the last page.
   pm::memory_display()->move_pointer(0, 0);
-  const POINTL thumb_top = {bar_x, kHeight - theme::border() - theme::scroll_thickness() - 2};
+  const POINTL thumb_top = {bar_x, height_ - theme::border() - theme::scroll_thickness() - 2};
   pm_test_advance_clock(1000);
   pm_test_drag(box, thumb_top.x, thumb_top.y - 3, thumb_top.x, 0, 1);
   pump();
@@ -292,6 +296,21 @@ TEST_F(ListBoxTest, LooksRight) {
   WinSetFocus(HWND_DESKTOP, box);
   pump();
   EXPECT_TRUE(pm_test_save_png(owner_, "listbox.png"));
+}
+
+TEST_F(ListBoxTest, IsAsHighAsItsWholeRowsUnlessToldNot) {
+  const LONG row = pm::controls::list_row_height(), borders = 2 * theme::border();
+  for (ULONG style : {0u, static_cast<ULONG>(LS_NOADJUSTPOS)}) {
+    const HWND box = list(style);
+    SWP swp;
+    WinQueryWindowPos(box, &swp);
+    EXPECT_EQ(swp.y + swp.cy, 20 + kHeight);  // the top edge stays
+    EXPECT_EQ(swp.cy, style ? kHeight : (kHeight - borders) / row * row + borders);
+    WinSetWindowPos(box, 0, 20, 20, 200, 100, SWP_MOVE | SWP_SIZE);
+    WinQueryWindowPos(box, &swp);
+    EXPECT_EQ(swp.y + swp.cy, 120);
+    EXPECT_EQ(swp.cy, style ? 100 : (100 - borders) / row * row + borders);
+  }
 }
 
 TEST_F(ListBoxTest, StaleListsAnswerNothing) {
