@@ -71,6 +71,32 @@ double list_workload(HAB hab, HWND window, int count) {
   return seconds;
 }
 
+// Asks of every item whether it is selected, as a caller that counts the selection does: each question
+// is a search for the next selected item after the one before.
+double count_selected(HAB hab, HWND window, int count) {
+  const std::vector<std::string> texts = strings(count);
+  const HWND list = WinCreateWindow(window, WC_LISTBOX, "", WS_VISIBLE | LS_MULTIPLESEL, 0, 0, 800, 600,
+                                    window, HWND_TOP, 2, nullptr, nullptr);
+  for (const std::string& text : texts) {
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), const_cast<char*>(text.c_str()));
+  }
+  for (int i = 0; i < count; i += 1000) WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(i), MPFROMSHORT(TRUE));
+  pump(hab);
+  LONG selected = 0;
+  const double seconds = measure([&] {
+    selected = 0;
+    for (LONG i = 0; i < count; ++i) {
+      const MRESULT next =
+          WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(i == 0 ? LIT_FIRST : i - 1), nullptr);
+      if (LONGFROMMR(next) == i) ++selected;
+    }
+  });
+  if (selected != (count + 999) / 1000)
+    std::fprintf(stderr, "count-sel: %d selected\n", static_cast<int>(selected));
+  WinDestroyWindow(list);
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -88,5 +114,9 @@ int main() {
   const double twice = list_workload(hab, window, 60000);
   std::printf("list x2\t%.4f\t%.4f\t%.2f (%.2f times list)\n", twice, reference, twice / reference,
               twice / once);
+  const double counted = count_selected(hab, window, 30000);
+  const double counted_twice = count_selected(hab, window, 60000);
+  std::printf("count-sel\t%.4f\t%.4f\t%.2f (twice the items: %.2f times)\n", counted, reference,
+              counted / reference, counted_twice / counted);
   return 0;
 }

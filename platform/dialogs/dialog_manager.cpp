@@ -101,6 +101,7 @@ extern "C" {
 PM_API ULONG WinProcessDlg(HWND hwnd) {
   if (!dialog_of(hwnd)) return DID_ERROR;
   const HWND owner = top_of(WinQueryWindow(hwnd, QW_OWNER));
+  const HWND was_active = WinQueryActiveWindow(HWND_DESKTOP);
   const bool disable_owner = owner && owner != top_of(hwnd) && WinIsWindowEnabled(owner);
   if (disable_owner) WinEnableWindow(owner, FALSE);
   if (!WinIsWindowVisible(hwnd)) {
@@ -132,10 +133,10 @@ PM_API ULONG WinProcessDlg(HWND hwnd) {
     std::lock_guard lock(g_dialogs_lock);
     g_dialogs[hwnd].dismissed = false;  // it may be run again
   }
-  if (disable_owner && WinIsWindow(0, owner)) {
-    WinEnableWindow(owner, TRUE);
-    WinSetActiveWindow(HWND_DESKTOP, owner);
-  }
+  if (disable_owner && WinIsWindow(0, owner)) WinEnableWindow(owner, TRUE);
+  // The window that was active before the dialog is again, its owner if it had one.
+  const HWND back = owner && WinIsWindow(0, owner) ? owner : was_active;
+  if (back && back != top_of(hwnd) && WinIsWindow(0, back)) WinSetActiveWindow(HWND_DESKTOP, back);
   return result;
 }
 
