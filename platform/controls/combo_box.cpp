@@ -184,10 +184,10 @@ void hover(HWND hwnd, ComboState& s, MPARAM mp1) {
   if (!s.dropped) return;
   const POINTL point = in_list(hwnd, s, mp1);
   const LONG item = inside(s.list, point) ? list_item_at(s.list, point) : LIT_NONE;
-  if (item >= 0 &&
-      !(LONGFROMMR(WinSendMsg(s.list, LM_QUERYSELECTION, MPFROMLONG(item - 1), nullptr)) == item)) {
-    WinSendMsg(s.list, LM_SELECTITEM, MPFROMLONG(item), MPFROMSHORT(TRUE));
-  }
+  if (item < 0) return;
+  const bool already =
+      LONGFROMMR(WinSendMsg(s.list, LM_QUERYSELECTION, MPFROMLONG(item - 1), nullptr)) == item;
+  if (!already) WinSendMsg(s.list, LM_SELECTITEM, MPFROMLONG(item), MPFROMSHORT(TRUE));
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------------

@@ -155,11 +155,12 @@ PM_API HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE*
 PM_API HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, PVOID createParams) {
   PVOID bytes = nullptr;
   if (DosGetResource(module, RT_DIALOG, id, &bytes) != 0) return 0;
+  // The template's own size must lie within the resource.
   ULONG size = 0;
+  USHORT claimed = 0;
   HWND dialog = 0;
-  if (DosQueryResourceSize(module, RT_DIALOG, id, &size) == 0 && size >= PM_DLGTEMPLATE_HEADER_SIZE &&
-      static_cast<const uint8_t*>(bytes)[0] + (static_cast<const uint8_t*>(bytes)[1] << 8) <=
-          static_cast<LONG>(size)) {
+  if (DosQueryResourceSize(module, RT_DIALOG, id, &size) == 0 &&
+      TemplateBytes(static_cast<const uint8_t*>(bytes), size).u16(0, claimed) && claimed <= size) {
     dialog = WinCreateDlg(parent, owner, proc, static_cast<const DLGTEMPLATE*>(bytes), createParams);
   }
   DosFreeResource(bytes);
