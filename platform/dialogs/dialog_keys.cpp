@@ -176,7 +176,12 @@ bool key(HWND dialog, MPARAM mp1, MPARAM mp2) {
       if (const HWND button = default_button(dialog)) press_button(dialog, button);
       return true;
     case Key::kEscape:
-      WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      // Esc is the Cancel button where there is one, as if it were pressed.
+      if (const HWND cancel = WinWindowFromID(dialog, DID_CANCEL); cancel && is_push_button(cancel)) {
+        press_button(dialog, cancel);
+      } else {
+        WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      }
       return true;
     case Key::kNone:
       break;

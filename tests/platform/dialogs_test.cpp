@@ -95,11 +95,13 @@ std::vector<uint8_t> sample() {
 // ---- The fixture: a recording dialog procedure and a script run whenever the program is idle -------------
 
 std::vector<ULONG> g_dialog_messages;
+std::vector<USHORT> g_command_sources;  // of each WM_COMMAND the dialog heard
 PVOID g_init_params = nullptr;
 
 MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   g_dialog_messages.push_back(msg);
   if (msg == WM_INITDLG) g_init_params = mp2;
+  if (msg == WM_COMMAND) g_command_sources.push_back(USHORT1FROMMP(mp2));
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
@@ -232,7 +234,10 @@ TEST_F(DialogTest, EnterEscAndMnemonicsEndTheModalLoopWhileTheOwnerIsDisabled) {
       if (c.focus) WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, c.focus));
       pm_test_type(c.typed);
     });
+    g_command_sources.clear();
     EXPECT_EQ(WinProcessDlg(dialog), c.result) << c.typed;
+    // Each key acted as its button would: the dialog heard a push button.
+    EXPECT_EQ(g_command_sources, std::vector<USHORT>{CMDSRC_PUSHBUTTON}) << c.typed;
     EXPECT_FALSE(owner_enabled);
     EXPECT_TRUE(WinIsWindowEnabled(owner_));
     EXPECT_FALSE(WinIsWindowVisible(dialog));  // dismissed, not destroyed
