@@ -236,9 +236,21 @@ void choose(HWND hwnd, ListState& s, LONG index, Choice how) {
 
 // ---- Items -----------------------------------------------------------------------------------------
 
+// Sorted lists order by letter regardless of case, and by case only between otherwise equal texts.
+int compare_texts(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int x = std::tolower(static_cast<unsigned char>(a[i])),
+              y = std::tolower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b);
+}
+
 LONG sorted_place(const ListState& s, std::string_view text, bool ascending) {
   auto before = [&](const Item& item) {
-    const int order = std::strcmp(item.text.c_str(), std::string(text).c_str());
+    const int order = compare_texts(item.text, text);
     return ascending ? order <= 0 : order >= 0;
   };
   return static_cast<LONG>(std::partition_point(s.items.begin(), s.items.end(), before) - s.items.begin());
@@ -553,12 +565,14 @@ bool key(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
   const LONG rows = rows_shown(hwnd, s);
   LONG target = LIT_NONE;
   bool moves = true;
+  // In a list with nothing chosen yet, the first arrow chooses the item under the cursor.
+  const bool unchosen = !multiple(hwnd) && s.single < 0 && s.cursor >= 0;
   switch (vk) {
     case VK_UP:
-      target = s.cursor - 1;
+      target = unchosen ? s.cursor : s.cursor - 1;
       break;
     case VK_DOWN:
-      target = s.cursor + 1;
+      target = unchosen ? s.cursor : s.cursor + 1;
       break;
     case VK_PAGEUP:
       target = s.cursor - std::max<LONG>(1, rows - 1);

@@ -101,13 +101,14 @@ TEST_F(ListBoxTest, InsertsAtTheEndAtAPositionAndSorted) {
   EXPECT_EQ(texts(box), (std::vector<std::string>{"pear", "middle", "apple", "past the end"}));
 
   const HWND sorted = list(0, {});
-  for (const char* each : {"melon", "apple", "zucchini", "kiwi"}) insert(sorted, LIT_SORTASCENDING, each);
-  EXPECT_EQ(texts(sorted), (std::vector<std::string>{"apple", "kiwi", "melon", "zucchini"}));
-  EXPECT_EQ(insert(sorted, LIT_SORTDESCENDING, "a"), 4);
+  for (const char* each : {"melon", "apple", "Zucchini", "kiwi", "Kiwi"})
+    insert(sorted, LIT_SORTASCENDING, each);
+  EXPECT_EQ(texts(sorted), (std::vector<std::string>{"apple", "Kiwi", "kiwi", "melon", "Zucchini"}));
+  EXPECT_EQ(insert(sorted, LIT_SORTDESCENDING, "a"), 5);
   EXPECT_EQ(insert(sorted, -4, "bad"), LIT_ERROR);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(sorted, LM_INSERTITEM, MPFROMLONG(LIT_END), nullptr)), LIT_ERROR);
   // A LIT_ value packed as a SHORT means the same.
-  EXPECT_EQ(LONGFROMMR(WinSendMsg(sorted, LM_INSERTITEM, MPFROMSHORT(LIT_END), const_cast<char*>("z"))), 5);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(sorted, LM_INSERTITEM, MPFROMSHORT(LIT_END), const_cast<char*>("z"))), 6);
 }
 
 TEST_F(ListBoxTest, DeletesSetsAndReadsItems) {
@@ -197,8 +198,8 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndTypingFindsAnItem) {
     LONG selected;
   };
   const Step steps[] = {
-      {VK_DOWN, nullptr, 1}, {VK_END, nullptr, 6}, {VK_UP, nullptr, 5}, {VK_HOME, nullptr, 0},
-      {0, "e", 4},           {0, "c", 2},          {0, "g", 6}};
+      {VK_DOWN, nullptr, 0}, {VK_DOWN, nullptr, 1}, {VK_END, nullptr, 6}, {VK_UP, nullptr, 5},
+      {VK_HOME, nullptr, 0}, {0, "e", 4},           {0, "c", 2},          {0, "g", 6}};
   for (const Step& step : steps) {
     if (step.vk) {
       key(step.vk);
