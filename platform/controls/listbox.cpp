@@ -481,7 +481,7 @@ void press(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
   const POINTL point = point_of(mp1);
   if (in_bar(s, point)) {
     bar_press(hwnd, s.bar, point);
-    if (s.bar.dragging_from >= 0) WinSetCapture(HWND_DESKTOP, hwnd);
+    if (s.bar.dragging_from >= 0 || s.bar.held != BarPart::kNone) WinSetCapture(HWND_DESKTOP, hwnd);
     return;
   }
   const LONG index = item_at(hwnd, s, point);
@@ -496,7 +496,7 @@ void press(HWND hwnd, ListState& s, MPARAM mp1, MPARAM mp2) {
 }
 
 void track(HWND hwnd, ListState& s, POINTL point) {
-  if (s.bar.dragging_from >= 0) {
+  if (s.bar.dragging_from >= 0 || s.bar.held != BarPart::kNone) {
     bar_drag(hwnd, s.bar, point);
     return;
   }
@@ -509,7 +509,7 @@ void track(HWND hwnd, ListState& s, POINTL point) {
 }
 
 void release(HWND hwnd, ListState& s, POINTL point) {
-  if (s.bar.dragging_from >= 0) bar_release(hwnd, s.bar, point);
+  bar_release(hwnd, s.bar, point);
   s.tracking = false;
   WinSetCapture(HWND_DESKTOP, 0);
 }
@@ -652,7 +652,7 @@ bool list_bar_click(HWND list, POINTL point) {
   ListState* s = state_of(list);
   if (!s || !in_bar(*s, point)) return false;
   bar_press(list, s->bar, point);
-  s->bar.dragging_from = -1;  // the thumb follows no drag here: the arrows and the track do the work
+  bar_release(list, s->bar, point);  // one step: the combo holds the pointer, not the list
   return true;
 }
 
@@ -728,6 +728,12 @@ MRESULT listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_VSCROLL:
       scroll(hwnd, *s, mp2);
       return nullptr;
+    case WM_TIMER:
+      if (USHORT1FROMMP(mp1) == kBarRepeatTimer) {
+        bar_repeat(hwnd, s->bar);
+        return nullptr;
+      }
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR:
       if (key(hwnd, *s, mp1, mp2)) return answer(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

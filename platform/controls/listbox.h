@@ -32,15 +32,20 @@ bool list_bar_click(HWND list, POINTL point);
 // scroll-bar control: the list sets it with the values SBM_SETSCROLLBAR and SBM_SETTHUMBSIZE would
 // carry, and it sends the list WM_VSCROLL with SB_ codes, so that a child WC_SCROLLBAR can take its
 // place without changing the list.
+enum class BarPart { kNone, kUp, kDown, kPageUp, kPageDown, kThumb };
+
 struct ListBar {
   LONG position = 0, last = 0;  // the range is 0 to last
   LONG visible = 0, total = 0;  // thumb proportion
   LONG dragging_from = -1;      // the pointer's y when the thumb was taken, or -1
   LONG drag_start_position = 0;
+  BarPart held = BarPart::kNone;  // an arrow or the track held down, which repeats
+  POINTL held_at = {};
   RECTL rect = {};  // in the list window, y upward
 };
 
-enum class BarPart { kNone, kUp, kDown, kPageUp, kPageDown, kThumb };
+// The timer of a held arrow or track, on the list window.
+constexpr ULONG kBarRepeatTimer = 0x7FF1;
 
 struct BarLayout {
   RECTL up, down, track, thumb;
@@ -48,9 +53,12 @@ struct BarLayout {
 BarLayout bar_layout(const ListBar& bar);
 BarPart bar_hit(const ListBar& bar, POINTL point);
 void paint_list_bar(HPS hps, const ListBar& bar, bool enabled);
-// Starts, follows and ends the thumb's drag from pointer heights; sends WM_VSCROLL to list.
+// A press, the pointer moving while the button is held, and its release: the arrows and the track
+// scroll and repeat while held (kBarRepeatTimer reaches bar_repeat), the thumb follows the pointer.
+// Each sends WM_VSCROLL to list.
 void bar_press(HWND list, ListBar& bar, POINTL point);
 void bar_drag(HWND list, ListBar& bar, POINTL point);
 void bar_release(HWND list, ListBar& bar, POINTL point);
+void bar_repeat(HWND list, ListBar& bar);
 
 }  // namespace pm::controls

@@ -5,11 +5,34 @@
 #include "platform/controls/drawing.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/theme.h"
+#include "platform/windows/window_system.h"
 
 namespace pm::controls {
 namespace {
 
 MPARAM scroll_mp2(LONG position, USHORT code) { return MPFROM2SHORT(static_cast<USHORT>(position), code); }
+
+constexpr ULONG kFirstRepeatMs = 400, kRepeatMs = 50;
+
+HAB current_hab() {
+  win::Queue* queue = win::current_queue();
+  return queue ? win::hab_of(queue->tid) : 0;
+}
+
+USHORT code_of(BarPart part) {
+  switch (part) {
+    case BarPart::kUp:
+      return SB_LINEUP;
+    case BarPart::kDown:
+      return SB_LINEDOWN;
+    case BarPart::kPageUp:
+      return SB_PAGEUP;
+    case BarPart::kPageDown:
+      return SB_PAGEDOWN;
+    default:
+      return 0;
+  }
+}
 
 void send_scroll(HWND list, LONG position, USHORT code) {
   WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(list, QWS_ID)), scroll_mp2(position, code));
@@ -74,27 +97,28 @@ void paint_list_bar(HPS hps, const ListBar& bar, bool enabled) {
 }
 
 void bar_press(HWND list, ListBar& bar, POINTL point) {
-  switch (bar_hit(bar, point)) {
-    case BarPart::kUp:
-      send_scroll(list, 0, SB_LINEUP);
-      break;
-    case BarPart::kDown:
-      send_scroll(list, 0, SB_LINEDOWN);
-      break;
-    case BarPart::kPageUp:
-      send_scroll(list, 0, SB_PAGEUP);
-      break;
-    case BarPart::kPageDown:
-      send_scroll(list, 0, SB_PAGEDOWN);
-      break;
-    case BarPart::kThumb:
-      bar.dragging_from = point.y;
-      bar.drag_start_position = bar.position;
-      return;
-    case BarPart::kNone:
-      return;
+  const BarPart part = bar_hit(bar, point);
+  if (part == BarPart::kThumb) {
+    bar.dragging_from = point.y;
+    bar.drag_start_position = bar.position;
+    return;
   }
-  send_scroll(list, 0, SB_ENDSCROLL);
+  const USHORT code = code_of(part);
+  if (!code) return;
+  send_scroll(list, 0, code);
+  bar.held = part;
+  bar.held_at = point;
+  WinStartTimer(current_hab(), list, kBarRepeatTimer, kFirstRepeatMs);
+}
+
+void bar_repeat(HWND list, ListBar& bar) {
+  // The track repeats until the thumb comes to the pointer.
+  if (bar.held == BarPart::kNone || bar_hit(bar, bar.held_at) != bar.held) {
+    WinStopTimer(current_hab(), list, kBarRepeatTimer);
+    return;
+  }
+  send_scroll(list, 0, code_of(bar.held));
+  WinStartTimer(current_hab(), list, kBarRepeatTimer, kRepeatMs);
 }
 
 namespace {
@@ -111,11 +135,17 @@ LONG dragged_position(const ListBar& bar, POINTL point) {
 }  // namespace
 
 void bar_drag(HWND list, ListBar& bar, POINTL point) {
+  bar.held_at = point;
   if (bar.dragging_from < 0) return;
   send_scroll(list, dragged_position(bar, point), SB_SLIDERTRACK);
 }
 
 void bar_release(HWND list, ListBar& bar, POINTL point) {
+  if (bar.held != BarPart::kNone) {
+    bar.held = BarPart::kNone;
+    WinStopTimer(current_hab(), list, kBarRepeatTimer);
+    send_scroll(list, 0, SB_ENDSCROLL);
+  }
   if (bar.dragging_from < 0) return;
   const LONG position = dragged_position(bar, point);
   bar.dragging_from = -1;

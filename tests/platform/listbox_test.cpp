@@ -240,8 +240,25 @@ TEST_F(ListBoxTest, ScrollsByTheBarTheWheelAndTheKeyboard) {
   pm_test_click(box, bar_x, height_ / 2 - 10, 1, 1);  // the track below the thumb
   pump();
   EXPECT_EQ(top(box), 1 + rows - 1);
-  const LONG before = top(box);
+  // The arrow held down repeats: once at the press, then after a pause, then quickly, until let go.
   pm::MemoryDisplay* memory = pm::memory_display();
+  LONG held_from = top(box);
+  POINTL arrow = {bar_x, theme::border() + 3};
+  WinMapWindowPoints(box, HWND_DESKTOP, &arrow, 1);
+  pm_test_advance_clock(1000);
+  memory->move_pointer(arrow.x, 1023 - arrow.y);
+  memory->press_button(1);
+  pump();
+  for (ULONG step : {400u, 50u, 50u, 50u}) {
+    pm_test_advance_clock(step);
+    pump();
+  }
+  memory->release_button(1);
+  pump();
+  pm_test_advance_clock(400);
+  pump();
+  EXPECT_EQ(top(box), held_from + 5);
+  const LONG before = top(box);
   POINTL centre = {100, 60};
   WinMapWindowPoints(box, HWND_DESKTOP, &centre, 1);
   memory->move_pointer(centre.x, 1023 - centre.y);
