@@ -193,6 +193,7 @@ Layout lay_out(const Body& body, const std::vector<Button>& buttons) {
 struct BoxData {
   const std::vector<Button>* buttons;
   bool has_cancel;
+  ULONG help_id;  // what WM_HELP carries when the Help button is pressed
 };
 
 // Esc and the close button choose Cancel; with one button they choose it; otherwise they do nothing.
@@ -207,6 +208,11 @@ MRESULT box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (data && SHORT1FROMMP(mp2) != CMDSRC_PUSHBUTTON && id == DID_CANCEL && !data->has_cancel) {
       if (data->buttons->size() != 1) return nullptr;
       id = data->buttons->front().id;
+    }
+    // Help asks for help and leaves the box up.
+    if (data && id == MBID_HELP) {
+      WinSendMsg(hwnd, WM_HELP, MPFROMSHORT(data->help_id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+      return nullptr;
     }
     WinDismissDlg(hwnd, id);
     return nullptr;
@@ -271,7 +277,7 @@ namespace theme = pm::controls::theme;
 
 extern "C" {
 
-PM_API ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ caption, ULONG, ULONG style) {
+PM_API ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style) {
   if (!text) text = "";
   if (!caption) caption = "Error";
   const std::vector<Button> buttons = buttons_of(style);
@@ -289,7 +295,7 @@ PM_API ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ caption, ULONG, ULO
   Body body{text, icon_of(style), std::min<LONG>(theme::sys(SV_CXSCREEN) / 3, theme::menu_row() * 18)};
   const HWND box = make_box(owner == HWND_DESKTOP ? 0 : owner, caption, body, buttons, style);
   if (!box) return MBID_ERROR;
-  BoxData data{&buttons, has_cancel};
+  BoxData data{&buttons, has_cancel, id};
   const size_t chosen = std::min<size_t>((style >> 8) & 0xF, buttons.size() - 1);
   if (!start_dialog(box, box_proc, &data, WinWindowFromID(box, buttons[chosen].id), true)) return MBID_ERROR;
   const ULONG result = WinProcessDlg(box);

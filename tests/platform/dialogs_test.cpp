@@ -335,7 +335,6 @@ TEST_F(MessageBoxTest, IsAnsweredByTheKeyboard) {
       {MB_YESNOCANCEL | MB_ICONEXCLAMATION, "n", MBID_NO},
       {MB_ABORTRETRYIGNORE | MB_ICONHAND, "i", MBID_IGNORE},
       {MB_RETRYCANCEL, "r", MBID_RETRY},
-      {MB_OK | MB_HELP, "h", MBID_HELP},
   };
   const PFN hook = reinterpret_cast<PFN>(catch_sent);
   ASSERT_TRUE(WinSetHook(hab_, HMQ_CURRENT, HK_SENDMSG, hook, 0));
@@ -354,6 +353,23 @@ TEST_F(MessageBoxTest, IsAnsweredByTheKeyboard) {
     EXPECT_NE(std::find(g_sent.begin(), g_sent.end(), static_cast<ULONG>(WM_INITDLG)), g_sent.end());
   }
   WinReleaseHook(hab_, HMQ_CURRENT, HK_SENDMSG, hook, 0);
+}
+
+std::vector<SHORT> g_help_topics;
+BOOL catch_help(HAB, SHORT, SHORT, SHORT topic, RECTL*) {
+  g_help_topics.push_back(topic);
+  return TRUE;
+}
+
+TEST_F(MessageBoxTest, HelpAsksForHelpAndLeavesTheBoxUp) {
+  const PFN hook = reinterpret_cast<PFN>(catch_help);
+  ASSERT_TRUE(WinSetHook(hab_, HMQ_CURRENT, HK_HELP, hook, 0));
+  g_help_topics.clear();
+  when_idle([] { pm_test_type("h\n"); });
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner_, "Disk full.", "Editor", 4321, MB_OK | MB_HELP),
+            static_cast<ULONG>(MBID_OK));
+  EXPECT_EQ(g_help_topics, std::vector<SHORT>{4321});
+  WinReleaseHook(hab_, HMQ_CURRENT, HK_HELP, hook, 0);
 }
 
 TEST_F(MessageBoxTest, FitsItsTextAndLooksRight) {

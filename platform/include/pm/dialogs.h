@@ -151,7 +151,12 @@ PM_API MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, M
 
 /* Shows a modal message box owned by owner (HWND_DESKTOP: none) with text and caption (NULL: "Error")
  * and the buttons of style; its WM_INITDLG passes the HK_SENDMSG hooks of the calling thread's
- * queue. Gives the button pressed, MBID_ERROR when no box can be shown. id is given to WM_HELP. */
+ * queue. The text is wrapped to a readable width and the box sized to it, centred on the screen. Enter
+ * presses the default button (MB_DEFBUTTON1 ... 3), a letter the button it marks, Esc and closing the
+ * box choose Cancel (the only button where there is one, nothing where there are several and no
+ * Cancel). The Help button of MB_HELP sends WM_HELP with id (reaching the HK_HELP hooks) and leaves
+ * the box up. Gives the button pressed, MBID_ERROR when no box can be shown; a stale owner counts as
+ * none. */
 PM_API ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style);
 
 /* ---- File dialog ------------------------------------------------------------------------------ */
