@@ -44,7 +44,7 @@ bool inside(const RECTL& rect, POINTL point) {
 
 // A small triangle pointing up or down, centred in rect.
 void arrow(HPS hps, const RECTL& rect, bool up, LONG rgb) {
-  const LONG width = std::max<LONG>(3, (rect.xRight - rect.xLeft) / 3) | 1;
+  const LONG width = std::max<LONG>(3, (rect.xRight - rect.xLeft) / 2) | 1;
   const LONG cx = (rect.xLeft + rect.xRight) / 2, cy = (rect.yBottom + rect.yTop) / 2;
   const LONG rows = width / 2 + 1;
   for (LONG i = 0; i < rows; ++i) {
