@@ -8,6 +8,12 @@ namespace pm::controls {
 
 // Gives the frame, title bar and menu classes their procedures; called before any is made.
 void register_controls();
+// The same for the list box, the combo box and the multi-line edit.
+void register_list_controls();
+
+// WinCreateStdWindow with an owner from the start (so that the display knows it from the first).
+HWND create_std_window(HWND parent, HWND owner, ULONG style, ULONG flCreateFlags, PCSZ clientClass,
+                       PCSZ title, ULONG clientStyle, HMODULE module, ULONG resId, HWND* client);
 
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT title_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

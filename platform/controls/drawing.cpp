@@ -82,6 +82,53 @@ TextMetrics measure_metrics() {
   return text_metrics(space.hps);
 }
 
+namespace {
+
+LONG plain_width(HPS hps, std::string_view text) {
+  if (text.empty()) return 0;
+  POINTL box[TXTBOX_COUNT] = {};
+  if (!GpiQueryTextBox(hps, static_cast<LONG>(text.size()), text.data(), TXTBOX_COUNT, box)) return 0;
+  return box[TXTBOX_CONCAT].x;
+}
+
+// How much of a paragraph fits the first line of width: up to its last blank that fits, else as many
+// characters as fit (at least one).
+size_t fitting(HPS hps, std::string_view paragraph, LONG width) {
+  if (plain_width(hps, paragraph) <= width) return paragraph.size();
+  size_t fit = 0;
+  for (size_t blank = paragraph.find(' '); blank != std::string_view::npos;
+       blank = paragraph.find(' ', blank + 1)) {
+    if (plain_width(hps, paragraph.substr(0, blank)) > width) break;
+    fit = blank + 1;
+  }
+  if (fit > 0) return fit;
+  size_t chars = 1;
+  while (chars < paragraph.size() && plain_width(hps, paragraph.substr(0, chars + 1)) <= width) ++chars;
+  return chars;
+}
+
+}  // namespace
+
+std::vector<std::string_view> wrap_text(HPS hps, std::string_view text, LONG width) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view paragraph = text.substr(start, end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+    do {
+      const size_t taken = fitting(hps, paragraph, width);
+      std::string_view line = paragraph.substr(0, taken);
+      while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+      lines.push_back(line);
+      paragraph.remove_prefix(taken);
+    } while (!paragraph.empty());
+    if (end >= text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 void fill(HPS hps, const RECTL& rect, LONG rgb) {
   if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, rgb);
 }
@@ -163,6 +210,13 @@ void draw_glyph(HPS hps, const RECTL& rect, Glyph glyph, LONG rgb) {
       for (LONG i = 0; i < h; ++i)
         fill(hps, {cx - h / 2, cy - h + 1 + i, cx - h / 2 + i + 1, cy - h + 2 + i}, rgb);
       for (LONG i = 0; i < h; ++i) fill(hps, {cx - h / 2, cy + i, cx - h / 2 + h - i, cy + i + 1}, rgb);
+      return;
+    }
+    case Glyph::kDropDown: {
+      // A small triangle pointing down.
+      const LONG h = std::max<LONG>(3, size / 3);
+      for (LONG i = 0; i < h; ++i)
+        fill(hps, {cx - h + 1 + i, cy + h / 2 - i - 1, cx + h - i, cy + h / 2 - i}, rgb);
       return;
     }
     case Glyph::kNone:

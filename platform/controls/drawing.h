@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pm/gpi.h"
 #include "pm/win.h"
@@ -36,6 +37,10 @@ std::string strip_mnemonic(std::string_view text, int* mnemonic = nullptr);
 // The mnemonic character of text, lower-cased (0: none).
 char mnemonic_of(std::string_view text);
 
+// The lines of text as shown in width: broken at blanks where it can, within a word where it must, and
+// at every line end (LF or CR LF). Each line is a view into text, without its line end.
+std::vector<std::string_view> wrap_text(HPS hps, std::string_view text, LONG width);
+
 void fill(HPS hps, const RECTL& rect, LONG rgb);
 // A one-pixel outline just inside rect.
 void outline(HPS hps, const RECTL& rect, LONG rgb);
@@ -54,7 +59,8 @@ enum class Glyph : uintptr_t {
   kRestore,
   kClose,
   kCheck,
-  kSubmenu
+  kSubmenu,
+  kDropDown
 };
 void draw_glyph(HPS hps, const RECTL& rect, Glyph glyph, LONG rgb);
 

@@ -138,6 +138,7 @@ void register_controls() {
     win::register_builtin_class(PM_CLASS_INDEX(WC_STATIC), static_proc, CS_SIZEREDRAW, kStaticWords);
     win::register_builtin_class(PM_CLASS_INDEX(WC_ENTRYFIELD), entry_field_proc, CS_SIZEREDRAW, kEntryWords);
     win::register_builtin_class(PM_CLASS_INDEX(WC_SCROLLBAR), scroll_bar_proc, CS_SIZEREDRAW, kScrollWords);
+    register_list_controls();
   });
 }
 
@@ -154,10 +155,20 @@ extern "C" {
 
 PM_API HWND WinCreateStdWindow(HWND parent, ULONG style, ULONG flCreateFlags, PCSZ clientClass, PCSZ title,
                                ULONG clientStyle, HMODULE module, ULONG resId, HWND* client) {
+  return create_std_window(parent, 0, style, flCreateFlags, clientClass, title, clientStyle, module, resId,
+                           client);
+}
+
+}  // extern "C"
+
+namespace pm::controls {
+
+HWND create_std_window(HWND parent, HWND owner, ULONG style, ULONG flCreateFlags, PCSZ clientClass,
+                       PCSZ title, ULONG clientStyle, HMODULE module, ULONG resId, HWND* client) {
   register_controls();
   if (client) *client = 0;
   ULONG flags = flCreateFlags;
-  const HWND frame = WinCreateWindow(parent, WC_FRAME, title, frame_style(style, flags), 0, 0, 0, 0, 0,
+  const HWND frame = WinCreateWindow(parent, WC_FRAME, title, frame_style(style, flags), 0, 0, 0, 0, owner,
                                      HWND_TOP, 0, &flags, nullptr);
   if (!frame) return 0;
   bool ok = true;
@@ -217,4 +228,4 @@ PM_API HWND WinCreateStdWindow(HWND parent, ULONG style, ULONG flCreateFlags, PC
   return frame;
 }
 
-}  // extern "C"
+}  // namespace pm::controls

@@ -71,6 +71,8 @@ inline LONG field_padding() { return (menu_row() * 3 + 10) / 20; }
 inline LONG focus_inset() { return (menu_row() * 3 + 10) / 20; }
 // A slider is never shorter than this.
 inline LONG thumb_minimum() { return sys(SV_CXVSCROLL); }
+// A row of a list: the text with a little air above and below; its text starts after a margin.
+inline LONG list_margin() { return popup_padding() + 1; }
 // How far the corners of a sizing border reach along its edges.
 inline LONG corner_reach() { return title_height(); }
 

@@ -652,7 +652,8 @@ PM_API BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
 PM_API BOOL WinShowWindow(HWND hwnd, BOOL show) {
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (show) window->update_locked = false;
+  // Showing ends a suspension of drawing, and draws what changed meanwhile.
+  if (show && window->update_locked) WinEnableWindowUpdate(hwnd, TRUE);
   return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
 }
 

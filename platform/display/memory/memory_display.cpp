@@ -149,6 +149,11 @@ void MemoryDisplay::raise(SurfaceId surface) {
   if (!find(surface)) return;
   std::erase(stack_, surface);
   stack_.push_back(surface);
+  // As a window manager keeps dialogs, windows that a surface owns stay above it.
+  const std::vector<SurfaceId> order = stack_;
+  for (SurfaceId each : order) {
+    if (each != surface && find(each)->state.owner == surface) raise(each);
+  }
   track_hover();
 }
 

@@ -169,11 +169,25 @@ PM_EXTERN_C_BEGIN
 #define LM_QUERYTOPINDEX 0x016D
 #define LM_DELETEALL 0x016E /* answer TRUE */
 
+/* An index in mp1 is a LONG; the LIT_ values may also come as SHORTs in the low 16 bits alone.
+ * LM_QUERYITEMTEXT and LM_SEARCHSTRING pack two SHORTs, so they reach the first 32767 items. */
+
+/* LM_SEARCHSTRING: mp1 LSS_ flags (low) and the index to search after (high, LIT_FIRST: from the
+ * top), going round; mp2 the text; answer the index or LIT_NONE. Without LSS_SUBSTRING or LSS_PREFIX
+ * the whole text must match. */
+#define LSS_CASESENSITIVE 0x0001u
+#define LSS_PREFIX 0x0002u
+#define LSS_SUBSTRING 0x0004u
+
 #define LN_SELECT 1 /* the selection changed (not when a message changed it) */
 #define LN_SETFOCUS 2
 #define LN_KILLFOCUS 3
 #define LN_SCROLL 4
-#define LN_ENTER 5 /* double click or Enter */
+#define LN_ENTER 5 /* double click or Enter; Enter then goes on to the owner (a dialog's default button) */
+
+/* A list box draws its own vertical scroll bar at its right and scrolls by the wheel. Typing letters
+ * in quick succession selects the next item that starts with them. While WinEnableWindowUpdate(FALSE)
+ * holds it, it does not paint; WinShowWindow(TRUE) or WinEnableWindowUpdate(TRUE) paints what changed. */
 
 /* ---- Combo boxes ------------------------------------------------------------------------------ */
 
@@ -193,7 +207,12 @@ PM_EXTERN_C_BEGIN
 #define CBM_HILITE 0x0171
 #define CBM_ISLISTSHOWING 0x0172
 
-#define CBN_EFCHANGE 1 /* the field's text changed */
+/* A combo box is as high as its field: the height it is made or sized with beyond that is the height
+ * its list may take when it drops down (below the field, or above it where the screen ends). The list
+ * drops down on a click (on the button, or anywhere on a CBS_DROPDOWNLIST), Alt+Down or F4; the arrows
+ * and, for CBS_DROPDOWNLIST, typed letters choose without it; Enter or a click in the list chooses and
+ * closes it (CBN_ENTER), Esc or a click elsewhere closes it unchanged. */
+#define CBN_EFCHANGE 1 /* the field's text changed, also by a message or a choice in the list */
 #define CBN_EFSCROLL 2
 #define CBN_MEMERROR 3
 #define CBN_LBSELECT 4

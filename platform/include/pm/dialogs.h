@@ -69,7 +69,10 @@ PM_API HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULON
 PM_API HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* dlgTemplate,
                          PVOID createParams);
 /* Runs a dialog modally until WinDismissDlg and gives the result passed there; the window is then
- * hidden, not destroyed. 0 (DID_ERROR) for a stale window. */
+ * hidden, not destroyed. While it runs the owner's top-level window is disabled; afterwards it is
+ * enabled and active again. A WM_QUIT ends the loop with DID_CANCEL and is posted again. On the memory
+ * display with no idle call-back, the dialog is dismissed with DID_CANCEL once nothing is left to do.
+ * DID_ERROR for a window that is not a dialog. */
 PM_API ULONG WinProcessDlg(HWND hwnd);
 /* WinLoadDlg, WinProcessDlg and WinDestroyWindow in one; gives the dismissal result or DID_ERROR. */
 PM_API ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, PVOID createParams);
@@ -85,6 +88,29 @@ PM_API MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 PM_API BOOL WinMapDlgPoints(HWND hwnd, POINTL* points, ULONG count, BOOL toWindow);
 
 #define DID_ERROR 0xFFFFu
+
+/* Walks the items of a dialog from item (0: none) in the order of its template: EDI_FIRSTTABITEM and
+ * EDI_LASTTABITEM give the first and last control with WS_TABSTOP; EDI_NEXTTABITEM and EDI_PREVTABITEM
+ * the next or previous one, going round; the group codes stay within item's group (from a control with
+ * WS_GROUP to the last one before the next). Hidden and disabled controls are passed over. 0 for a
+ * window that is not a dialog, or when there is none. */
+#define EDI_FIRSTTABITEM 0
+#define EDI_LASTTABITEM 1
+#define EDI_NEXTTABITEM 2
+#define EDI_PREVTABITEM 3
+#define EDI_FIRSTGROUPITEM 4
+#define EDI_LASTGROUPITEM 5
+#define EDI_NEXTGROUPITEM 6
+#define EDI_PREVGROUPITEM 7
+PM_API HWND WinEnumDlgItem(HWND dialog, HWND item, ULONG code);
+
+/* The text of the dialog's item of that id, as WinQueryWindowText gives it (0, with an empty buffer,
+ * when there is no such item). */
+PM_API LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG cch, PSZ buffer);
+/* Sets the text of the item of that id; FALSE when there is none. */
+PM_API BOOL WinSetDlgItemText(HWND dialog, ULONG id, PCSZ text);
+/* WinSendMsg to the item of that id; 0 when there is none. */
+PM_API MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 /* ---- Message box ------------------------------------------------------------------------------ */
 
@@ -125,7 +151,12 @@ PM_API BOOL WinMapDlgPoints(HWND hwnd, POINTL* points, ULONG count, BOOL toWindo
 
 /* Shows a modal message box owned by owner (HWND_DESKTOP: none) with text and caption (NULL: "Error")
  * and the buttons of style; its WM_INITDLG passes the HK_SENDMSG hooks of the calling thread's
- * queue. Gives the button pressed, MBID_ERROR when no box can be shown. id is given to WM_HELP. */
+ * queue. The text is wrapped to a readable width and the box sized to it, centred on the screen. Enter
+ * presses the default button (MB_DEFBUTTON1 ... 3), a letter the button it marks, Esc and closing the
+ * box choose Cancel (the only button where there is one, nothing where there are several and no
+ * Cancel). The Help button of MB_HELP sends WM_HELP with id (reaching the HK_HELP hooks) and leaves
+ * the box up. Gives the button pressed, MBID_ERROR when no box can be shown; a stale owner counts as
+ * none. */
 PM_API ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style);
 
 /* ---- File dialog ------------------------------------------------------------------------------ */

@@ -174,10 +174,14 @@ TEST_F(Operations, ALibraryMadeComboIsMeasuredByTheComboBoxInItsWrapper) {
   const HWND box = WinCreateWindow(combo->client, WC_COMBOBOX, "", WS_VISIBLE, 0, 60, 100, 30, combo->client,
                                    HWND_TOP, 1, nullptr, nullptr);
   ASSERT_NE(box, 0u);
-  EXPECT_EQ(client_rect(combo), (ZEM_RECT{0, 0, 30, 100}));
+  // The platform's combo box keeps to the height of its field, and keeps its top edge.
+  SWP made{};
+  WinQueryWindowPos(box, &made);
+  const auto box_height = static_cast<int16_t>(made.cy);
+  EXPECT_EQ(client_rect(combo), (ZEM_RECT{0, 0, box_height, 100}));
   const int16_t height = client_rect(doc).bottom;
-  EXPECT_EQ(outer_rect(combo),
-            (ZEM_RECT{static_cast<int16_t>(height - 110), 10, static_cast<int16_t>(height - 80), 110}));
+  EXPECT_EQ(outer_rect(combo), (ZEM_RECT{static_cast<int16_t>(height - 110), 10,
+                                         static_cast<int16_t>(height - 110 + box_height), 110}));
 }
 
 TEST_F(Operations, PointsTranslateBetweenAControlItsWindowAndTheScreen) {
