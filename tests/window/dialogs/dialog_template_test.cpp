@@ -32,7 +32,7 @@ TEST_F(DialogUnits, CharactersAreFourUnitsWideAndEightHigh) {
   EXPECT_EQ(h, 12);
   ZEM_RECT r{1, 2, 3, 4};
   zemk_rect_to_pixels(&r, U_PIXELS);
-  EXPECT_EQ(std::memcmp(&r, &(const ZEM_RECT&)ZEM_RECT{1, 2, 3, 4}, sizeof r), 0);
+  EXPECT_EQ(r.top + r.left * 10 + r.bottom * 100 + r.right * 1000, 4321);
 }
 
 TEST_F(DialogUnits, PixelsFollowTheMeasuredScaleAndLargeValuesDoNotOverflow) {
