@@ -156,12 +156,12 @@ int32_t pm_ctl_type_from_class(HWND hwnd) {
   return 0;
 }
 
-BOOLEAN pm_ctl_notice_filter(HWND control, ULONG message, MPARAM mp1, MPARAM mp2, ControlNotice* notice) {
+BOOLEAN pm_ctl_notice_filter(HWND control, ULONG message, MPARAM mp1, MPARAM mp2, EVENT* event) {
   const WINDOW record = pm_obj_from_hwnd(control);
   if (!record || record->kind != WK_CONTROL) return FALSE;
   const USHORT code = message == WM_CONTROL ? static_cast<USHORT>(ULONGFROMMP(mp1) >> 16)
                                             : static_cast<USHORT>(ULONGFROMMP(mp2) & 0xFFFF);
-  *notice = {};
+  auto& detail = event->data.control.detail;
   switch (record->type) {
     case WC_PUSHBUTTON:
     case WC_RADIOBUTTON:
@@ -169,20 +169,22 @@ BOOLEAN pm_ctl_notice_filter(HWND control, ULONG message, MPARAM mp1, MPARAM mp2
       return code == BN_CLICKED;
     case WC_EDIT:
       if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
-        *notice = {TRUE, static_cast<BOOLEAN>(code == EN_SETFOCUS), FALSE};
+        detail.edit = {TRUE, static_cast<BOOLEAN>(code == EN_SETFOCUS)};
         return TRUE;
       }
+      detail.edit.focus_change = FALSE;
       return code == EN_CHANGE;
     case WC_LBOX:
-      notice->dbl_click = code == LN_ENTER ? TRUE : FALSE;
+      detail.list.dbl_click = static_cast<BOOLEAN>(code == LN_ENTER);
       return code == LN_SELECT || code == LN_ENTER;
     case WC_LISTBUTTON:
       return code == CBN_EFCHANGE;
     case WC_LISTEDIT:
       if (code == NOTIFY_FOCUS_GAIN || code == NOTIFY_FOCUS_LOSS) {
-        *notice = {TRUE, static_cast<BOOLEAN>(code == NOTIFY_FOCUS_GAIN), FALSE};
+        detail.edit = {TRUE, static_cast<BOOLEAN>(code == NOTIFY_FOCUS_GAIN)};
         return TRUE;
       }
+      detail.edit.focus_change = FALSE;
       return code == CBN_EFCHANGE;
     default:
       return FALSE;

@@ -5,6 +5,7 @@
 #include "pm/win.h"
 #include "zem/base.h"
 #include "zem/res.h"
+#include "zem/win.h"
 
 // The class, style and title rule of a control type with its CTL_FLAG (or, for dialogs, DLG_FLAG)
 // bits. FALSE, with the fatal report of a type without a row, for other types.
@@ -17,15 +18,9 @@ void pm_ctl_default_rect(ZEM_RECT* rect, int32_t type, int32_t units);
 // The WIN_TYPE of a control that PM made inside a dialog, 0 when it is none of the library's.
 int32_t pm_ctl_type_from_class(HWND hwnd);
 
-// The fields of an E_CONTROL that a control notice fills.
-struct ControlNotice {
-  BOOLEAN focus_change;
-  BOOLEAN active;
-  BOOLEAN dbl_click;
-};
-
-// TRUE when a WM_COMMAND or WM_CONTROL of a control becomes an E_CONTROL, with its fields in *notice.
-BOOLEAN pm_ctl_notice_filter(HWND control, ULONG message, MPARAM mp1, MPARAM mp2, ControlNotice* notice);
+// TRUE when the WM_COMMAND or WM_CONTROL notice of control yields an E_CONTROL; fills the detail of
+// event's control data that the control's type has.
+BOOLEAN pm_ctl_notice_filter(HWND control, ULONG message, MPARAM mp1, MPARAM mp2, EVENT* event);
 
 // The notices of a combo's entry field gaining and losing the focus, sent by the combo wrapper.
 constexpr USHORT NOTIFY_FOCUS_GAIN = 0x1001;
