@@ -4,7 +4,6 @@
 #include "graphics/printing/print_windows.h"
 #include "pm/sync.h"
 #include "pm/win.h"
-#include "window/dialogs/dialog_units.h"
 #include "window/painting/caret.h"
 #include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
@@ -46,20 +45,6 @@ TX_HANDLE app_callback_get_tx(WINDOW window, int32_t cid) {
 // TODO: interim
 void app_callback_convert_font(ZEM_FONT* font, ZEM_FONT** field) {
   if (g_callbacks.convert_font) g_callbacks.convert_font(font, field);
-}
-
-// TODO: interim: a character row of 16 pixels, 8 pixels a character column.
-void pm_units_convert(int16_t* horizontal, int16_t* vertical, UNIT_TYPE from, UNIT_TYPE to) {
-  auto pixels = [](int16_t value, UNIT_TYPE unit, int per_char) {
-    return unit == U_CHARS ? value * per_char : unit == U_SEMICHARS ? value * per_char / 8 : value;
-  };
-  auto back = [](int value, UNIT_TYPE unit, int per_char) {
-    return static_cast<int16_t>(unit == U_CHARS       ? value / per_char
-                                : unit == U_SEMICHARS ? value * 8 / per_char
-                                                      : value);
-  };
-  if (horizontal) *horizontal = back(pixels(*horizontal, from, 8), to, 8);
-  if (vertical) *vertical = back(pixels(*vertical, from, 16), to, 16);
 }
 
 extern "C" {
