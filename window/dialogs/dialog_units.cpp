@@ -21,7 +21,10 @@ UnitScale g_scale;  // GUI thread
 
 void measure() {
   POINTL units{32, 64};
-  WinMapDlgPoints(static_cast<HWND>(zempi_get_utility_hwnd()), &units, 1, TRUE);
+  // The scale is the system font's, the same for every window; before start-up there is no utility
+  // window yet, and the desktop stands in for it.
+  const auto utility = static_cast<HWND>(zempi_get_utility_hwnd());
+  WinMapDlgPoints(utility ? utility : HWND_DESKTOP, &units, 1, TRUE);
   const int64_t x32 = units.x > 0 ? units.x : 1, y64 = units.y > 0 ? units.y : 1;
   g_scale.horizontal = {{32, 4 * x32, x32}, {x32, 8, 32}, 32 * x32};
   g_scale.vertical = {{64, 8 * y64, y64}, {y64, 8, 64}, 64 * y64};
