@@ -8,17 +8,36 @@
 #include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
 #include "window/startup/app_callbacks.h"
+#include "zem/cb.h"
+#include "zem/dlg.h"
+#include "zem/mem.h"
+#include "zem/menu.h"
 #include "zem/scr.h"
 #include "zem/vobj.h"
+#include "zem/win.h"
+
+#include <cstring>
 
 namespace {
 
 APP_CALLBACKS g_callbacks = {};  // TODO: interim
 WINDOW g_focus = nullptr;        // TODO: interim
 int g_resyncs = 0;               // TODO: interim
+WINDOW g_trapped = nullptr;      // TODO: interim
+struct MenuItemState {
+  int16_t tag;
+  BOOLEAN enabled;
+};
+MenuItemState g_menu_items[64];     // TODO: interim: the enabled state of items, by tag
+char* g_clipboard = nullptr;        // TODO: interim: the text on the clipboard, NUL-terminated
+char* g_clipboard_block = nullptr;  // TODO: interim
+int32_t g_clipboard_length = 0;     // TODO: interim
 
 // TODO: interim
-void forget_focus(WINDOW record) { pm_obj_clear_slot(&g_focus, record); }
+void forget_focus(WINDOW record) {
+  pm_obj_clear_slot(&g_focus, record);
+  pm_obj_clear_slot(&g_trapped, record);
+}
 [[maybe_unused]] const bool g_hooked = (pm_obj_add_removal_hook(forget_focus), true);  // TODO: interim
 
 }  // namespace
@@ -82,6 +101,99 @@ ZEM_API void zemk_vobj_destroy(WINDOW object) {
 // TODO: interim
 ZEM_API WINDOW zemk_scr_get_focus_vobj(void) { return g_focus; }
 
+// TODO: interim
+ZEM_API void zemk_scr_set_focus_vobj(WINDOW object) { g_focus = object; }
+
+// TODO: interim: the caret's place and state in the window's record; nothing is shown.
+ZEM_API BOOLEAN zemk_win_set_caret_visible(WINDOW window, BOOLEAN visible) {
+  if (!zemk_vobj_is_valid(window) || !(window->kind & WK_MASK_WINDOW)) return FALSE;
+  static_cast<WindowRecord*>(window)->caret.visible = visible ? 1 : 0;
+  return TRUE;
+}
+
+// TODO: interim
+ZEM_API BOOLEAN zemk_win_set_caret_pos(WINDOW window, ZEM_POINT where) {
+  if (!zemk_vobj_is_valid(window) || !(window->kind & WK_MASK_WINDOW)) return FALSE;
+  CARET& caret = static_cast<WindowRecord*>(window)->caret;
+  caret.h = where.h;
+  caret.v = where.v;
+  return TRUE;
+}
+
+// TODO: interim: remembers the window; no capture, no repeat.
+ZEM_API void zemk_win_trap_pointer(WINDOW window) { g_trapped = window; }
+
+// TODO: interim
+ZEM_API void zemk_win_release_pointer(void) { g_trapped = nullptr; }
+
+// TODO: interim: remembers the state by tag.
+ZEM_API void zemk_menu_set_item_enabled(WINDOW, int16_t tag, BOOLEAN enabled) {
+  for (MenuItemState& item : g_menu_items) {
+    if (item.tag == tag || item.tag == 0) {
+      item = MenuItemState{tag, enabled};
+      return;
+    }
+  }
+}
+
+// TODO: interim: a clipboard of text inside the process.
+ZEM_API BOOLEAN zemk_cb_open(BOOLEAN empty) {
+  if (empty) {
+    zemv_mem_free(g_clipboard);
+    g_clipboard = nullptr;
+  }
+  return TRUE;
+}
+
+// TODO: interim
+ZEM_API BOOLEAN zemk_cb_close(void) {
+  zemk_cb_free_data();
+  return TRUE;
+}
+
+// TODO: interim
+ZEM_API void* zemk_cb_alloc_data(int32_t length) {
+  zemk_cb_free_data();
+  if (length < 0) return nullptr;
+  g_clipboard_block = static_cast<char*>(zemv_mem_zalloc(length + 1));
+  g_clipboard_length = length;
+  return g_clipboard_block;
+}
+
+// TODO: interim
+ZEM_API void zemk_cb_free_data(void) {
+  zemv_mem_free(g_clipboard_block);
+  g_clipboard_block = nullptr;
+}
+
+// TODO: interim: text only.
+ZEM_API BOOLEAN zemk_cb_put_data(int32_t format, const char*, int32_t, PICTURE) {
+  if (format != CLIP_FMT_TEXT || !g_clipboard_block) return TRUE;
+  zemv_mem_free(g_clipboard);
+  g_clipboard = g_clipboard_block;
+  g_clipboard_block = nullptr;
+  return TRUE;
+}
+
+// TODO: interim
+ZEM_API BOOLEAN zemk_cb_has_format(int32_t format, const char*) {
+  return format == CLIP_FMT_TEXT && g_clipboard ? TRUE : FALSE;
+}
+
+// TODO: interim
+ZEM_API void* zemk_cb_get_data(int32_t format, const char*, uint32_t* size) {
+  if (format != CLIP_FMT_TEXT || !g_clipboard) return nullptr;
+  if (size) *size = static_cast<uint32_t>(std::strlen(g_clipboard));
+  return g_clipboard;
+}
+
+// TODO: interim: through the stand-in's units.
+ZEM_API void zemk_rect_to_pixels(ZEM_RECT* rect, UNIT_TYPE units) {
+  if (!rect || units == U_PIXELS) return;
+  pm_units_convert(&rect->left, &rect->top, units, U_PIXELS);
+  pm_units_convert(&rect->right, &rect->bottom, units, U_PIXELS);
+}
+
 // TODO: interim: the PM window's text.
 ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
   if (!buffer || length < 1) return nullptr;
@@ -104,6 +216,26 @@ void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) {
 void interim_set_focus_vobj(WINDOW object) { g_focus = object; }
 // TODO: interim
 int interim_caret_resyncs() { return g_resyncs; }
+// TODO: interim
+WINDOW interim_trapped_window() { return g_trapped; }
+// TODO: interim: -1 for an item never set.
+int interim_menu_item_enabled(int16_t tag) {
+  for (const MenuItemState& item : g_menu_items) {
+    if (item.tag == tag) return item.enabled;
+  }
+  return -1;
+}
+// TODO: interim
+void interim_set_clipboard_text(const char* text) {
+  zemv_mem_free(g_clipboard);
+  g_clipboard = nullptr;
+  if (!text) return;
+  const auto n = static_cast<int32_t>(std::strlen(text));
+  g_clipboard = static_cast<char*>(zemv_mem_zalloc(n + 1));
+  std::memcpy(g_clipboard, text, static_cast<size_t>(n));
+}
+// TODO: interim
+const char* interim_clipboard_text() { return g_clipboard; }
 
 // TODO: interim: does nothing on this platform, as the real one will.
 void pm_error_hook() {}

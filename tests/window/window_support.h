@@ -18,6 +18,10 @@
 void interim_set_app_callbacks(const APP_CALLBACKS* callbacks);
 void interim_set_focus_vobj(WINDOW object);
 int interim_caret_resyncs();
+WINDOW interim_trapped_window();
+int interim_menu_item_enabled(int16_t tag);
+void interim_set_clipboard_text(const char* text);
+const char* interim_clipboard_text();
 
 namespace zem::test {
 
