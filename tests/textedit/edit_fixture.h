@@ -86,6 +86,10 @@ class TestWindow {
   // The 0xRRGGBB pixels of rect, row by row, as the screen shows them.
   std::vector<uint32_t> pixels(const ZEM_RECT& r) const {
     pm_ps_release(w, TRUE);
+    // The screen shows what was drawn once the queue is empty.
+    thread_local const HAB hab = WinInitialize(0);
+    QMSG message;
+    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
     std::vector<uint32_t> out;
     out.reserve(static_cast<size_t>((r.bottom - r.top) * (r.right - r.left)));
     for (int v = r.top; v < r.bottom; ++v) {
@@ -118,7 +122,7 @@ class TestWindow {
 
 // Edits in windows, freed at the end; every report made meanwhile is collected.
 class EditTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { handle = make_edit(); }
   void TearDown() override {
     for (TX_HANDLE h : made_) {
