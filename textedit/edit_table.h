@@ -67,6 +67,11 @@ struct TX_EDIT {
   TX_POS redraw_from;
   TX_POS redraw_to;
   uint8_t redraw_flags;
+  // The scroll values as last reported, so that a value is reported whenever it changes, also where
+  // lines above the origin came or went.
+  uint16_t reported_first;
+  uint16_t reported_total;
+  uint16_t reported_h;
 };
 
 struct TX_SLOT {

@@ -269,6 +269,8 @@ BOOLEAN txm_set_par(TX_EDIT* e, uint16_t par, const char* text) {
   const uint16_t old_lines = entry.lines;
   entry = TX_PAR{1, block};
   txm_set_total_lines(e, static_cast<uint16_t>(e->total_lines - old_lines + 1));
+  // The paragraph's lines are all new, and those below follow its new count.
+  txv_redraw_below(e, par, 0);
   const BOOLEAN ok = txm_wrap_par(e, par, &e->pars_ptr[par].block, 0);
   kept.restore();
   const uint16_t last = static_cast<uint16_t>(e->pars_ptr[par].lines - 1);

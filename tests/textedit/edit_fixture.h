@@ -69,7 +69,7 @@ class TestWindow {
     record->client_height = cy;
     record->font = text_font();
     zemv_font_set_win(record->font, w);
-    make_pm_window(w, cx, cy);
+    make_window(cx, cy);
   }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
@@ -116,6 +116,33 @@ class TestWindow {
   WINDOW w = nullptr;
 
  private:
+  // The client procedure of an application whose handler hands E_UPDATE to its edits.
+  static MRESULT client_procedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    RECTL invalid{};
+    const HPS ps = WinBeginPaint(hwnd, 0, &invalid);
+    WinEndPaint(ps);
+    if (auto* record = static_cast<WINDOW>(WinQueryWindowPtr(hwnd, 0))) {
+      EVENT update{};
+      update.type = E_UPDATE;
+      zemv_tx_process_event(record, &update);
+    }
+    return nullptr;
+  }
+
+  void make_window(int cx, int cy) {
+    thread_local const HAB hab = WinInitialize(0);
+    thread_local const HMQ queue = WinCreateMsgQueue(hab, 0);
+    thread_local const bool registered =
+        WinRegisterClass(hab, "ZemTestEditClient", client_procedure, 0, sizeof(void*));
+    (void)queue;
+    (void)registered;
+    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, "ZemTestEditClient", "", WS_VISIBLE, 0, 0, cx, cy, 0,
+                                      HWND_TOP, 0, nullptr, nullptr);
+    WinSetWindowPtr(hwnd, 0, w);
+    w->client = hwnd;
+  }
+
   int cx_;
   int cy_;
 };
