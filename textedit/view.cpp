@@ -128,6 +128,19 @@ void clear_below_text(TX_EDIT* e) {
   fill(e, e->view.left, std::max<int32_t>(top, e->view.top), e->view.right, e->view.bottom + e->descent);
 }
 
+// Widens the lines noted for redrawing to take in from .. to (and with kRedrawToBottom all below).
+void note_redraw(TX_EDIT* e, const TX_POS& from, const TX_POS& to, uint8_t flags) {
+  if (!(e->redraw_flags & kRedrawPending)) {
+    e->redraw_from = from;
+    e->redraw_to = to;
+    e->redraw_flags = kRedrawPending;
+  } else {
+    if (txm_pos_compare(from, e->redraw_from) < 0) e->redraw_from = from;
+    if (txm_pos_compare(to, e->redraw_to) > 0) e->redraw_to = to;
+  }
+  e->redraw_flags |= flags;
+}
+
 }  // namespace
 
 int32_t txv_baseline(const TX_EDIT* e, uint16_t par, uint16_t line) {
@@ -226,22 +239,13 @@ void txv_draw_range(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t par2, ui
 
 void txv_redraw_lines(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t line2) {
   if (suspended(e)) return;
-  const TX_POS from = at(par, line1, 0), to = at(par, line2, 0);
-  if (!(e->redraw_flags & kRedrawPending)) {
-    e->redraw_from = from;
-    e->redraw_to = to;
-    e->redraw_flags = kRedrawPending;
-  } else {
-    if (txm_pos_compare(from, e->redraw_from) < 0) e->redraw_from = from;
-    if (txm_pos_compare(to, e->redraw_to) > 0) e->redraw_to = to;
-  }
+  note_redraw(e, at(par, line1, 0), at(par, line2, 0), 0);
   txv_flush_redraw(e);
 }
 
 void txv_redraw_below(TX_EDIT* e, uint16_t par, uint16_t line) {
   if (suspended(e)) return;
-  txv_redraw_lines(e, par, line, line);
-  e->redraw_flags |= kRedrawToBottom;
+  note_redraw(e, at(par, line, 0), at(par, line, 0), kRedrawToBottom);
   txv_flush_redraw(e);
 }
 

@@ -318,6 +318,8 @@ class RandomEdit : public test::ViewTest {
     if (what < 17) {
       const bool backward = what < 16;
       key(backward ? 8 : 127, false, kWin);
+      // Every editing key gives an edit without paragraphs its first one.
+      if (m.pars.empty()) m.pars.emplace_back();
       if (!empty) {
         m.replace(start, end, "");
       } else if (!m.pars.empty()) {
@@ -371,6 +373,7 @@ class RandomEdit : public test::ViewTest {
     }
     if (what == 33) {
       command(kEditClear, kWin);
+      if (m.pars.empty() && !selection().first.par) m.pars.emplace_back();
       if (!empty) {
         m.replace(start, end, "");
       } else if (!m.pars.empty()) {
@@ -434,7 +437,7 @@ class RandomEdit : public test::ViewTest {
 
 TEST_F(RandomEdit, KeysClicksPastesAndCallsKeepTextCountsAndScreenTrue) {
   interim_set_focus_vobj(window(kWin));
-  for (uint32_t seed : {7u, 11u}) {
+  for (uint32_t seed : {6u, 7u, 11u}) {
     edit = make_edit(kAttributes, 0, kWin, 0, ZEM_RECT{2, 2, 98, 202});
     g_reported_first = g_reported_total = 0;
     zemv_tx_set_scroll_callback(edit, record_scroll);
