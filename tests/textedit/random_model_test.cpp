@@ -426,19 +426,23 @@ class RandomEdit : public test::ViewTest {
         return "scroll";
       default:
         overtype = !overtype;
-        zemv_tx_set_attr(edit, static_cast<uint16_t>(kAttributes | (overtype ? TX_ATTR_OVERTYPE : 0)));
+        zemv_tx_set_attr(edit, static_cast<uint16_t>(attributes | (overtype ? TX_ATTR_OVERTYPE : 0)));
         return "overtype";
     }
   }
 
-  static constexpr uint16_t kAttributes = TX_ATTR_WORD_WRAP | TX_ATTR_FOLLOW_V | TX_ATTR_FOLLOW_H;
+  uint16_t attributes = 0;
   TX_HANDLE edit = -1;
 };
 
 TEST_F(RandomEdit, KeysClicksPastesAndCallsKeepTextCountsAndScreenTrue) {
   interim_set_focus_vobj(window(kWin));
-  for (uint32_t seed : {6u, 7u, 11u}) {
-    edit = make_edit(kAttributes, 0, kWin, 0, ZEM_RECT{2, 2, 98, 202});
+  // Wrapping at the view's width; and long lines that scroll sideways inside a border.
+  const uint16_t wrapping = TX_ATTR_WORD_WRAP | TX_ATTR_FOLLOW_V | TX_ATTR_FOLLOW_H;
+  const uint16_t sideways = TX_ATTR_FOLLOW_V | TX_ATTR_FOLLOW_H | TX_ATTR_BORDER;
+  for (uint32_t seed : {6u, 7u, 11u, 12u}) {
+    attributes = seed < 12 ? wrapping : sideways;
+    edit = make_edit(attributes, 0, kWin, 0, ZEM_RECT{2, 2, 98, 202});
     g_reported_first = g_reported_total = 0;
     zemv_tx_set_scroll_callback(edit, record_scroll);
     const test::WindowTools tools = test::WindowTools::of(window(kWin));
