@@ -99,7 +99,8 @@ struct TX_GLOBALS {
   ZEM_FONT* saved_font;
   ZEM_RECT saved_clip;
   TX_HANDLE tools_edit;
-  int32_t kept_depth;  // changes of the text under way; their lines are drawn when the last one ends
+  int32_t kept_depth;     // changes of the text under way; their lines are drawn when the last one ends
+  BOOLEAN wrap_overflow;  // the last re-wrap stopped where the 16-bit line total would have been passed
 };
 
 // The globals, created on first use; their clean-up, run at the core's shut-down, frees every edit.

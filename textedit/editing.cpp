@@ -63,8 +63,17 @@ BOOLEAN txm_insert_text(TX_EDIT* e, const char* bytes, int32_t n, TX_POS* pos, Z
   for (uint32_t k = line + 1u; k < lines; ++k) b.set_line_start(k, b.line_start(lines, k) + n);
   kept.text_inserted(par, o, static_cast<uint32_t>(n));
   const BOOLEAN wrapped = txm_wrap_par(e, par, block, line, TextChange{line, o + static_cast<uint32_t>(n)});
+  if (!wrapped) {
+    // The lines it needs cannot be had: the text goes out again, so the paragraph is as it was.
+    b = par_block(*block);
+    txm_move_bytes(b.text() + o, b.text() + o + n, length - static_cast<int32_t>(o));
+    b.set_length(static_cast<uint16_t>(length));
+    kept.range_removed(par, o, par, o + static_cast<uint32_t>(n));
+    txm_wrap_par(e, par, block, 0);
+    kept.restore();
+    return FALSE;
+  }
   kept.restore();
-  if (!wrapped) return FALSE;
   pos->par = par;
   txm_offset_to_pos(e, e->pars_ptr[par].lines, *block, o + n, pos);
   return TRUE;

@@ -180,6 +180,7 @@ BOOLEAN txm_wrap_par(TX_EDIT* e, uint16_t par, ZEM_GMEM* block, uint16_t k, cons
   // Lines that the 16-bit total can still count.
   const int32_t room = kMaxTotalLines - (e->total_lines - old_lines);
   BOOLEAN ok = TRUE;
+  tx_globals()->wrap_overflow = FALSE;
   for (;;) {
     const ParBlock b = par_block(*block);
     const uint32_t length = b.length();
@@ -199,6 +200,7 @@ BOOLEAN txm_wrap_par(TX_EDIT* e, uint16_t par, ZEM_GMEM* block, uint16_t k, cons
     if (next >= length) break;
     if (lines + 1 > room) {
       report(kSizeTooBigReport);
+      tx_globals()->wrap_overflow = TRUE;
       ok = FALSE;
       break;
     }

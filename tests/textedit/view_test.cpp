@@ -158,3 +158,26 @@ TEST_F(Redraw, EveryChangeLeavesTheWindowAsAFullRepaintWould) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+TEST_F(View, TextWhoseLinesTheTotalCannotCountIsRefusedWhole) {
+  const TX_HANDLE h = make_edit(TX_ATTR_WORD_WRAP, 0, 1);
+  zemv_tx_set_margin(h, width_of("a", h));
+  zemv_tx_suspend(h);
+  const std::string par(5000, 'a');
+  for (int i = 0; i < 13; ++i) ASSERT_TRUE(zemv_tx_add_par(h, 0xFFFF, par.c_str()));
+  ASSERT_EQ(zemv_tx_get_num_lines(h), 65000);
+  ASSERT_TRUE(log.empty());
+  EXPECT_FALSE(zemv_tx_append(h, 3, std::string(600, 'a').c_str()));
+  EXPECT_EQ(log.last().id, 0x1260002u);
+  EXPECT_FALSE(zemv_tx_add_par(h, 0, std::string(600, 'b').c_str()));
+  EXPECT_EQ(zemv_tx_get_num_pars(h), 13);
+  EXPECT_EQ(zemv_tx_get_num_lines(h), 65000);
+  EXPECT_EQ(par_text(3, h), par);
+  EXPECT_EQ(par_text(0, h), par);
+}
+
+}  // namespace
+}  // namespace zem
