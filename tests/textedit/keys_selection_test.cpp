@@ -5,6 +5,8 @@
 
 #include "textedit/positions.h"
 #include "view_fixture.h"
+#include "zem/dlg.h"
+#include "zem/res.h"
 
 namespace zem {
 namespace {
@@ -341,6 +343,40 @@ TEST_F(Dispatch, EveryCallGivesTheWindowItsOwnDrawingStateBack) {
   zemv_tx_scroll_vert(handle, -1);
   zemv_tx_set_colors(handle, 0x00FF0000, 0x0000FF00, 0x000000FF);
   EXPECT_TRUE(test::WindowTools::of(window()) == before);
+}
+
+}  // namespace
+}  // namespace zem
+
+namespace zem {
+namespace {
+
+using Definitions = test::EditTest;
+
+TEST_F(Definitions, AnItemOfADefinitionMakesAnEditWithItsTitleAsTheFirstParagraph) {
+  ZEM_FONT* font = test::text_font();
+  char title[] = "from the definition";
+  WIN_DEF item{};
+  item.wtype = WO_TE;
+  item.rect = ZEM_RECT{0, 0, 60, 150};
+  item.title = title;
+  item.units = U_PIXELS;
+  item.u.te.attrib = TX_ATTR_WORD_WRAP;
+  item.u.te.font = font;
+  item.u.te.id = 77;
+  const TX_HANDLE h = zemv_tx_create_def(&item, window(1), 5);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(zemv_tx_get_cid(h), 77);
+  EXPECT_EQ(zemv_tx_get_data(h), 5);
+  EXPECT_EQ(zemv_tx_get_tx(window(1), 77), h);
+  EXPECT_EQ(all_text(h), "from the definition");
+  item.title = nullptr;
+  const TX_HANDLE empty = zemv_tx_create_def(&item, window(1), 0);
+  EXPECT_EQ(zemv_tx_get_num_pars(empty), 0);
+  zemv_tx_destroy(h);
+  zemv_tx_destroy(empty);
+  zemv_font_destroy(font);
+  EXPECT_TRUE(log.empty());
 }
 
 }  // namespace
