@@ -103,6 +103,10 @@ struct TX_GLOBALS {
   BOOLEAN wrap_overflow;  // the last re-wrap stopped where the 16-bit line total would have been passed
 };
 
+// Whether the edit draws, scrolls and reports nothing now: while suspended, and once destroyed while an
+// operation still holds it (its window may be gone too).
+inline bool txm_held_back(const TX_EDIT* e) { return (e->state & (TX_STATE_SUSPENDED | kStateDoomed)) != 0; }
+
 // The globals, created on first use; their clean-up, run at the core's shut-down, frees every edit.
 TX_GLOBALS* tx_globals();
 

@@ -112,7 +112,8 @@ uint16_t txm_wrap_width(const TX_EDIT* e) {
 }
 
 uint16_t txm_text_width(TX_EDIT* e, const char* text, int32_t n, uint16_t x0) {
-  if (n == 0 || !text) return x0;
+  // A destroyed edit that an operation still holds may have lost its window: it measures nothing.
+  if (n == 0 || !text || (e->state & kStateDoomed)) return x0;
   txv_apply_tools(e);
   const uint32_t tab = tab_width(e);
   uint32_t x = x0;

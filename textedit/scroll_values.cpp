@@ -11,7 +11,7 @@ namespace {
 constexpr Unit kUnit{"vtxm"};
 constexpr Report kDistanceWithoutArray = kUnit.fatal(0x34FAA1, 0);
 
-bool suspended(const TX_EDIT* e) { return (e->state & TX_STATE_SUSPENDED) != 0; }
+bool suspended(const TX_EDIT* e) { return txm_held_back(e); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ constexpr Unit kUnit{"vtxm"};
 constexpr Report kLastOriginWithoutArray = kUnit.fatal(0x34FA9D, 0);
 constexpr Report kScrollNullEdit = kUnit.fatal(0x34FA9E, 0);
 
-bool suspended(const TX_EDIT* e) { return (e->state & TX_STATE_SUSPENDED) != 0; }
+bool suspended(const TX_EDIT* e) { return txm_held_back(e); }
 
 int32_t h_limit(const TX_EDIT* e) {
   if (!(e->attrib & TX_ATTR_WORD_WRAP)) return 0x7FFF;

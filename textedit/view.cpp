@@ -22,7 +22,7 @@ constexpr uint8_t kRedrawPending = 1;
 constexpr uint8_t kRedrawToBottom = 2;
 constexpr uint16_t kEnd = 0xFFFF;
 
-bool suspended(const TX_EDIT* e) { return (e->state & TX_STATE_SUSPENDED) != 0; }
+bool suspended(const TX_EDIT* e) { return txm_held_back(e); }
 int16_t leading(const TX_EDIT* e) { return static_cast<int16_t>(e->line_height - e->ascent - e->descent); }
 TX_POS at(uint16_t par, uint16_t line, uint16_t col) { return TX_POS{par, line, col, 0}; }
 int16_t clamp16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32000, 32000)); }
@@ -97,6 +97,7 @@ void draw_line(TX_EDIT* e, uint16_t par, uint16_t line, int32_t y) {
 
 // Lines line1 .. line2 of a paragraph; FALSE when the walk reached the bottom of the view.
 BOOLEAN draw_par_lines(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t line2, BOOLEAN only_update) {
+  if (e->state & kStateDoomed) return FALSE;
   txv_apply_tools(e);
   hide_pen(e);
   line2 = std::min<uint16_t>(line2, static_cast<uint16_t>(e->pars_ptr[par].lines - 1));
@@ -117,6 +118,7 @@ BOOLEAN draw_par_lines(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t line2,
 
 // The view below the last line of the text, which shows only the background.
 void clear_below_text(TX_EDIT* e) {
+  if (e->state & kStateDoomed) return;
   txv_apply_tools(e);
   hide_pen(e);
   set_colors(e, false);
@@ -152,6 +154,7 @@ int32_t txv_x(const TX_EDIT* e, int32_t x) {
 }
 
 void txv_apply_tools(TX_EDIT* e) {
+  if (e->state & kStateDoomed) return;
   TX_GLOBALS* g = tx_globals();
   if (g->saved_win && g->saved_win != e->win) txv_restore_tools();
   if (!g->saved_win) {
@@ -329,7 +332,7 @@ void txv_show_caret(TX_EDIT* e, BOOLEAN autoscroll) {
 }
 
 void txv_hide_caret(TX_EDIT* e) {
-  if (txc_is_active(e)) zemk_win_set_caret_visible(e->win, FALSE);
+  if (!(e->state & kStateDoomed) && txc_is_active(e)) zemk_win_set_caret_visible(e->win, FALSE);
 }
 
 void txv_flush_update(TX_EDIT* e) {
