@@ -59,6 +59,28 @@ bool paste_line(TX_EDIT* e, const char* line, int32_t length, int32_t kind) {
   return true;
 }
 
+// Splits the paragraph at the caret, leaving the caret at the end of the first part.
+bool split_off_tail(TX_EDIT* e) {
+  const TX_POS caret = e->sel_anchor;
+  ZEM_GMEM block = txm_par_block(e, caret.par);
+  TX_POS at = caret;
+  if (!txm_split(e, &at, &block)) return false;
+  const uint16_t par = static_cast<uint16_t>(e->sel_anchor.par - 1);
+  const uint16_t last = static_cast<uint16_t>(e->pars_ptr[par].lines - 1);
+  e->sel_anchor = TX_POS{par, last, txm_line_char_count(e, par, last), 0};
+  txm_pos_set_x(e, &e->sel_anchor);
+  e->sel_active = e->sel_anchor;
+  return true;
+}
+
+// Joins the paragraph after the caret's, split off before the paste, to the caret's.
+void join_tail(TX_EDIT* e) {
+  const TX_POS caret = e->sel_anchor;
+  if (caret.par + 1u >= e->par_count) return;
+  txm_join_delete(e, caret.par, caret.line, caret.col, static_cast<uint16_t>(caret.par + 1), 0, 0);
+  e->sel_active = e->sel_anchor;
+}
+
 }  // namespace
 
 int32_t txm_sel_text(TX_EDIT* e, char* buffer) {
@@ -122,12 +144,17 @@ void txm_paste(TX_EDIT* e) {
   const bool suspend = size > kSuspendedPaste && !(e->state & TX_STATE_SUSPENDED);
   if (suspend) txm_suspend(e);
   if (txm_delete_sel(e)) {
+    // The text after the caret is split off once, so that a paste of many lines does not carry it
+    // along line by line; it is joined again behind the last line.
+    const bool lines = std::memchr(text, '\r', size) || std::memchr(text, '\n', size);
+    const bool apart = lines && !(e->attrib & TX_ATTR_SINGLE_PAR) && split_off_tail(e);
     int32_t length = 0, kind = 2;
     for (char* line = zemk_str_find_eol(text, static_cast<int32_t>(size), &length, &kind); line;
          line = zemk_str_find_eol(nullptr, 0, &length, &kind)) {
       // A line that does not fit ends the paste; what went in stays.
       if (!paste_line(e, line, length, kind)) break;
     }
+    if (apart) join_tail(e);
   }
   if (suspend) txm_resume(e);
   zemk_cb_close();
