@@ -432,7 +432,11 @@ ZEM_API void zemv_tx_set_active(TX_HANDLE edit) {
 ZEM_API ZEM_FONT* zemv_tx_get_font(TX_HANDLE edit) {
   return with_edit(edit, kGetFontLock, kGetFontUnlock, static_cast<ZEM_FONT*>(nullptr), [](TX_EDIT* e) {
     ZEM_FONT* font = zemv_font_create();
-    if (font) zemv_font_copy(font, e->font, FONT_COPY_ALL);
+    if (font) {
+      zemv_font_copy(font, e->font,
+                     FONT_COPY_FAMILY | FONT_COPY_SIZE | FONT_COPY_STYLE | FONT_COPY_NATIVE | FONT_COPY_DATA |
+                         FONT_COPY_WIN);
+    }
     return font;
   });
 }
