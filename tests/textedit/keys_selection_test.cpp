@@ -381,3 +381,31 @@ TEST_F(Definitions, AnItemOfADefinitionMakesAnEditWithItsTitleAsTheFirstParagrap
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+using Caret = test::ViewTest;
+
+TEST_F(Caret, StandsOnTheLineAtTheCaretAndNeverInAReadOnlyEdit) {
+  const TX_HANDLE h = make_edit(TX_ATTR_BORDER, 0, 1, 0, ZEM_RECT{10, 20, 90, 180});
+  add({"caret"}, h);
+  zemv_tx_set_sel(h, 0, 0, 0, 0, 0, 0);
+  auto* record = static_cast<WindowRecord*>(window(1));
+  ZEM_RECT view{};
+  zemv_tx_get_view(h, &view);
+  EXPECT_EQ(record->caret.visible, 1);
+  EXPECT_EQ(record->caret.h, view.left);  // at x 0 inside the view, not one pixel left of it
+  EXPECT_EQ(record->caret.v, view.top + Locked(h)->ascent);
+  zemv_tx_set_sel(h, 0, 0, 2, 0, 0, 2);
+  EXPECT_EQ(record->caret.h, view.left + width_of("ca", h) - 1);
+  // A selection shows no caret.
+  zemv_tx_set_sel(h, 0, 0, 1, 0, 0, 3);
+  zemv_tx_set_attr(h, TX_ATTR_BORDER | TX_ATTR_READ_ONLY);
+  record->caret.visible = 0;
+  zemv_tx_set_sel(h, 0, 0, 2, 0, 0, 2);
+  EXPECT_EQ(record->caret.visible, 0);
+}
+
+}  // namespace
+}  // namespace zem
