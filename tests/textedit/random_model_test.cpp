@@ -1,5 +1,6 @@
 // A seeded random run of paragraph changes beside a plain string: after every step the edit holds the
 // same text, its counts agree, and every position it keeps lies inside the text.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,13 @@ class RandomEdit : public test::ViewTest {
   }
 
   // One random step: its name, with the model changed as the edit must change.
+  // The selection is empty and stands at the place.
+  void expect_caret(const Place& at) {
+    const auto [from, to] = selection();
+    EXPECT_TRUE(from == to && from == at)
+        << "caret at " << to.par << "." << to.off << ", not " << at.par << "." << at.off;
+  }
+
   std::string step(Random& r, Model& m, bool& overtype) {
     const auto [start, end] = selection();
     const bool empty = start == end;
@@ -308,11 +316,13 @@ class RandomEdit : public test::ViewTest {
       } else {
         m.replace(start, end, std::string(1, c));
       }
+      expect_caret(Place{start.par, start.off + 1});
       return "type";
     }
     if (what < 14) {
       key(13, false, kWin);
       m.replace(start, end, "\n");
+      expect_caret(Place{start.par + 1, 0});
       return "enter";
     }
     if (what < 17) {
@@ -359,7 +369,11 @@ class RandomEdit : public test::ViewTest {
       const std::string text = random_paste(r);
       interim_set_clipboard_text(text.c_str());
       command(kEditPaste, kWin);
-      m.replace(start, end, pasted(text));
+      const std::string lines = pasted(text);
+      m.replace(start, end, lines);
+      const size_t ends = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+      const size_t last = lines.size() - (ends ? lines.rfind('\n') + 1 : 0);
+      expect_caret(Place{start.par + ends, (ends ? 0 : start.off) + last});
       return "paste";
     }
     if (what < 33) {
