@@ -114,6 +114,8 @@ class TestWindow {
   }
 
   WINDOW w = nullptr;
+  // Runs in the window's handler after its edits have drawn an update, as an application's code may.
+  static inline void (*after_update)(WINDOW) = nullptr;
 
  private:
   // The client procedure of an application whose handler hands E_UPDATE to its edits.
@@ -126,6 +128,7 @@ class TestWindow {
       EVENT update{};
       update.type = E_UPDATE;
       zemv_tx_process_event(record, &update);
+      if (after_update) after_update(record);
     }
     return nullptr;
   }

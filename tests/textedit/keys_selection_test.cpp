@@ -330,6 +330,20 @@ TEST_F(Dispatch, AnEditDestroyedByItsScrollCallbackGoesWhenTheCallEnds) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(Dispatch, AnEditDestroyedByTheUpdateHandlerGoesWhenTheCallEnds) {
+  std::vector<std::string> pars;
+  for (int i = 0; i < 30; ++i) pars.push_back("line " + std::to_string(i));
+  static TX_HANDLE doomed = -1;
+  doomed = make_edit(0, 0, 1);
+  add(pars, doomed);
+  zemk_dwin_invalidate_rect(window(1), nullptr);
+  test::TestWindow::after_update = [](WINDOW) { zemv_tx_destroy(doomed); };
+  zemv_tx_scroll_vert(doomed, -3);  // paints what is pending first
+  test::TestWindow::after_update = nullptr;
+  EXPECT_FALSE(zemv_tx_is_valid(doomed));
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Dispatch, EveryCallGivesTheWindowItsOwnDrawingStateBack) {
   auto* record = static_cast<WindowRecord*>(window());
   record->ctools.fore_color = 0x00123456;
