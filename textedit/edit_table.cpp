@@ -6,10 +6,12 @@
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "core/base/scope.h"
+#include "textedit/operations.h"
 #include "textedit/paragraphs.h"
 #include "zem/font.h"
 #include "zem/rect.h"
 #include "zem/static.h"
+#include "zem/vobj.h"
 
 namespace zem {
 namespace {
@@ -133,8 +135,19 @@ BOOLEAN txc_unlock(TX_HANDLE h) {
     }
     edit->pars_ptr = nullptr;
   }
+  const bool doomed = (edit->state & kStateDoomed) != 0;
+  const ZEM_RECT frame = edit->frame;
+  const WINDOW win = edit->win;
   zemv_gmem_unlock(slot->record);
   slot->record_ptr = nullptr;
+  if (doomed) {
+    txc_table_unlock();
+    if (zemk_vobj_is_valid(win)) {
+      const ZEM_RECT grown = txc_rect_inflate(frame, 1);
+      zemk_dwin_invalidate_rect(win, &grown);
+    }
+    txc_free_edit(h);
+  }
   return TRUE;
 }
 
@@ -223,8 +236,22 @@ TX_HANDLE txc_create_record(WINDOW win, uint16_t attrib, int32_t margin, uint16_
 
 BOOLEAN txc_free_edit(TX_HANDLE h) {
   if (!in_range(h)) return fail(kFreeRange);
+  TX_GLOBALS* g = tx_globals();
+  // A drag of this edit ends with it.
+  if (g->capture == h) txc_end_capture();
+  if (g->tools_edit == h) g->tools_edit = -1;
+  TX_SLOT* held = slot_of(h);
+  TX_EDIT* running = held->record && held->lock_count > 0 ? held->record_ptr : nullptr;
+  txc_table_unlock();
+  if (running) {
+    // An operation of the edit is under way (a handler it called destroyed the edit): the edit goes
+    // when that operation lets it go.
+    running->state |= kStateDoomed;
+    return TRUE;
+  }
   TX_EDIT* edit = txc_lock(h);
   if (!edit) return fail(kFreeLockFailed);
+  edit->state &= static_cast<uint16_t>(~kStateDoomed);
   txm_free_pars(edit, FALSE);
   if (edit->font) zemv_font_destroy(edit->font);
   edit->font = nullptr;
@@ -239,9 +266,6 @@ BOOLEAN txc_free_edit(TX_HANDLE h) {
   zemv_gmem_free(record);
   std::memset(slot, 0, sizeof *slot);
   txc_table_unlock();
-  TX_GLOBALS* g = tx_globals();
-  if (g->capture == h) g->capture = -1;
-  if (g->tools_edit == h) g->tools_edit = -1;
   return TRUE;
 }
 

@@ -12,6 +12,9 @@
 namespace zem {
 
 constexpr uint32_t TX_EDIT_MAGIC = 31987;
+// A state bit of the library's own beside the TX_STATE_ bits: the edit was destroyed while an operation
+// held it locked, and goes when that operation lets it go.
+constexpr uint16_t kStateDoomed = 0x8000;
 
 // A text position. Ordered by par, then line, then col; x takes no part in the order.
 struct TX_POS {
@@ -60,6 +63,15 @@ struct TX_EDIT {
   ZEM_COLOR back_color;
   ZEM_COLOR border_color;
   uint16_t tab_stop;
+  // Lines that a change of the text has left to draw, drawn once the change is whole (see view.h).
+  TX_POS redraw_from;
+  TX_POS redraw_to;
+  uint8_t redraw_flags;
+  // The scroll values as last reported, so that a value is reported whenever it changes, also where
+  // lines above the origin came or went.
+  uint16_t reported_first;
+  uint16_t reported_total;
+  uint16_t reported_h;
 };
 
 struct TX_SLOT {
@@ -87,7 +99,13 @@ struct TX_GLOBALS {
   ZEM_FONT* saved_font;
   ZEM_RECT saved_clip;
   TX_HANDLE tools_edit;
+  int32_t kept_depth;     // changes of the text under way; their lines are drawn when the last one ends
+  BOOLEAN wrap_overflow;  // the last re-wrap stopped where the 16-bit line total would have been passed
 };
+
+// Whether the edit draws, scrolls and reports nothing now: while suspended, and once destroyed while an
+// operation still holds it (its window may be gone too).
+inline bool txm_held_back(const TX_EDIT* e) { return (e->state & (TX_STATE_SUSPENDED | kStateDoomed)) != 0; }
 
 // The globals, created on first use; their clean-up, run at the core's shut-down, frees every edit.
 TX_GLOBALS* tx_globals();

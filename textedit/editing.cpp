@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/report.h"
+#include "textedit/operations.h"
 #include "textedit/paragraphs.h"
 #include "textedit/positions.h"
 #include "textedit/scroll_values.h"
@@ -61,9 +62,18 @@ BOOLEAN txm_insert_text(TX_EDIT* e, const char* bytes, int32_t n, TX_POS* pos, Z
   b.set_length(static_cast<uint16_t>(length + n));
   for (uint32_t k = line + 1u; k < lines; ++k) b.set_line_start(k, b.line_start(lines, k) + n);
   kept.text_inserted(par, o, static_cast<uint32_t>(n));
-  const BOOLEAN wrapped = txm_wrap_par(e, par, block, line);
+  const BOOLEAN wrapped = txm_wrap_par(e, par, block, line, TextChange{line, o + static_cast<uint32_t>(n)});
+  if (!wrapped) {
+    // The lines it needs cannot be had: the text goes out again, so the paragraph is as it was.
+    b = par_block(*block);
+    txm_move_bytes(b.text() + o, b.text() + o + n, length - static_cast<int32_t>(o));
+    b.set_length(static_cast<uint16_t>(length));
+    kept.range_removed(par, o, par, o + static_cast<uint32_t>(n));
+    txm_wrap_par(e, par, block, 0);
+    kept.restore();
+    return FALSE;
+  }
   kept.restore();
-  if (!wrapped) return FALSE;
   pos->par = par;
   txm_offset_to_pos(e, e->pars_ptr[par].lines, *block, o + n, pos);
   return TRUE;
@@ -83,7 +93,7 @@ BOOLEAN txm_overtype(TX_EDIT* e, char byte, TX_POS* pos, ZEM_GMEM* block) {
   KeptPositions kept(e);
   b.text()[o] = static_cast<uint8_t>(byte);
   kept.text_inserted(par, o, 0);
-  txm_wrap_par(e, par, block, line);
+  txm_wrap_par(e, par, block, line, TextChange{line, o + 1});
   kept.restore();
   pos->par = par;
   txm_offset_to_pos(e, e->pars_ptr[par].lines, *block, o + 1, pos);
@@ -116,10 +126,10 @@ BOOLEAN txm_delete_in_par(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t col
   b.set_length(static_cast<uint16_t>(length - d));
   clear_wrapped(b);
   kept.range_removed(par, o1, par, o2);
-  const BOOLEAN wrapped = txm_wrap_par(e, par, &e->pars_ptr[par].block, line1 ? line1 - 1 : 0);
+  const BOOLEAN wrapped =
+      txm_wrap_par(e, par, &e->pars_ptr[par].block, line1 ? line1 - 1 : 0, TextChange{line2, o1});
   kept.restore();
   if (!wrapped) return FALSE;
-  txv_redraw_lines(e, par, line1, line1);
   e->sel_anchor.par = par;
   txm_offset_to_pos(e, e->pars_ptr[par].lines, e->pars_ptr[par].block, o1, &e->sel_anchor);
   e->sel_active = e->sel_anchor;
@@ -153,6 +163,8 @@ BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1
   kept.restore();
   e->sel_anchor.par = par1;
   txm_offset_to_pos(e, e->pars_ptr[par1].lines, e->pars_ptr[par1].block, o1, &e->sel_anchor);
+  // Both ends go to the join, so that no text is left selected unseen.
+  e->sel_active = e->sel_anchor;
   return wrapped;
 }
 
@@ -193,6 +205,26 @@ BOOLEAN txm_split(TX_EDIT* e, TX_POS* pos, ZEM_GMEM* block) {
   kept.restore();
   e->sel_anchor = TX_POS{static_cast<uint16_t>(par + 1), 0, 0, 0};
   return TRUE;
+}
+
+BOOLEAN txm_delete_sel(TX_EDIT* e) {
+  if (txm_pos_compare(e->sel_anchor, e->sel_active) == 0) return TRUE;
+  txv_update_highlight(e, FALSE);
+  const bool anchor_first = txm_pos_compare(e->sel_anchor, e->sel_active) <= 0;
+  const TX_POS start = anchor_first ? e->sel_anchor : e->sel_active;
+  const TX_POS end = anchor_first ? e->sel_active : e->sel_anchor;
+  const bool suspend =
+      !(e->state & TX_STATE_SUSPENDED) && txm_line_distance(e, start.par, start.line, end.par, end.line) > 5;
+  if (suspend) txm_suspend(e);
+  e->sel_anchor = e->sel_active = start;
+  const BOOLEAN ok = start.par == end.par
+                         ? txm_delete_in_par(e, start.par, start.line, start.col, end.line, end.col)
+                         : txm_join_delete(e, start.par, start.line, start.col, end.par, end.line, end.col);
+  // The caret stands where the text was taken out, whatever the step left in the active end.
+  e->sel_active = e->sel_anchor;
+  if (ok) txv_show_pos(e, &e->sel_anchor);
+  if (suspend) txm_resume(e);
+  return ok;
 }
 
 }  // namespace zem

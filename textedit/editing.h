@@ -27,6 +27,9 @@ BOOLEAN txm_delete_in_par(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t col
 BOOLEAN txm_join_delete(TX_EDIT* e, uint16_t par1, uint16_t line1, uint16_t col1, uint16_t par2,
                         uint16_t line2, uint16_t col2);
 
+// Deletes the selected text; both selection ends go to where it began.
+BOOLEAN txm_delete_sel(TX_EDIT* e);
+
 // Ends the paragraph at pos and makes the rest a new paragraph after it; the anchor goes to its start.
 BOOLEAN txm_split(TX_EDIT* e, TX_POS* pos, ZEM_GMEM* block);
 

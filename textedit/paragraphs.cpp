@@ -222,7 +222,10 @@ BOOLEAN txm_insert_par_entry(TX_EDIT* e, uint16_t index, const char* text, ZEM_G
   e->pars_ptr[index] = TX_PAR{1, block};
   ++e->par_count;
   txm_set_total_lines(e, static_cast<uint16_t>(e->total_lines + 1));
-  return txm_wrap_par(e, index, &e->pars_ptr[index].block, 0);
+  if (txm_wrap_par(e, index, &e->pars_ptr[index].block, 0)) return TRUE;
+  // A paragraph whose lines the 16-bit total cannot count is refused whole.
+  if (tx_globals()->wrap_overflow) txm_remove_par_entry(e, index);
+  return FALSE;
 }
 
 BOOLEAN txm_insert_par(TX_EDIT* e, uint16_t index, const char* text, ZEM_GMEM src, int32_t src_offset,
@@ -269,6 +272,8 @@ BOOLEAN txm_set_par(TX_EDIT* e, uint16_t par, const char* text) {
   const uint16_t old_lines = entry.lines;
   entry = TX_PAR{1, block};
   txm_set_total_lines(e, static_cast<uint16_t>(e->total_lines - old_lines + 1));
+  // The paragraph's lines are all new, and those below follow its new count.
+  txv_redraw_below(e, par, 0);
   const BOOLEAN ok = txm_wrap_par(e, par, &e->pars_ptr[par].block, 0);
   kept.restore();
   const uint16_t last = static_cast<uint16_t>(e->pars_ptr[par].lines - 1);

@@ -36,6 +36,9 @@ void txm_pos_set_x(TX_EDIT* e, TX_POS* pos) {
 }
 
 KeptPositions::KeptPositions(TX_EDIT* e) : e_(e) {
+  ++tx_globals()->kept_depth;
+  org_par_ = e->org_par;
+  org_line_ = e->org_line;
   for (int i = 0; i < kCount; ++i) {
     const uint16_t par = i == kOrigin ? e->org_par : position(e, i)->par;
     const uint16_t line = i == kOrigin ? e->org_line : position(e, i)->line;
@@ -97,8 +100,22 @@ void KeptPositions::paragraph_split(uint16_t par, uint32_t offset) {
   }
 }
 
+KeptPositions::~KeptPositions() {
+  if (e_) --tx_globals()->kept_depth;
+}
+
 void KeptPositions::restore() {
   if (!e_) return;
+  --tx_globals()->kept_depth;
+  TX_EDIT* e = e_;
+  write_back();
+  e_ = nullptr;
+  // A first visible line that now shows other text moves every visible line.
+  if (e->org_par != org_par_ || e->org_line != org_line_) txv_redraw_below(e, e->org_par, e->org_line);
+  txv_flush_redraw(e);
+}
+
+void KeptPositions::write_back() {
   for (int i = 0; i < kCount; ++i) {
     const Place& p = places_[i];
     TX_POS* kept = i == kOrigin ? nullptr : position(e_, i);

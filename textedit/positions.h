@@ -21,6 +21,8 @@ class KeptPositions {
   explicit KeptPositions(TX_EDIT* e);
   KeptPositions(const KeptPositions&) = delete;
   KeptPositions& operator=(const KeptPositions&) = delete;
+  // A change that ends without restore() leaves the positions as they are.
+  ~KeptPositions();
 
   // A paragraph was inserted before index.
   void paragraph_inserted(uint16_t index);
@@ -33,7 +35,8 @@ class KeptPositions {
   // Paragraph par was split at offset; its tail is paragraph par + 1.
   void paragraph_split(uint16_t par, uint32_t offset);
 
-  // Writes the positions back, bounded to the text as it now is.
+  // Writes the positions back, bounded to the text as it now is, and draws the lines that the change
+  // left to draw once no other change is under way.
   void restore();
 
  private:
@@ -43,8 +46,11 @@ class KeptPositions {
     bool moved;  // the text around it changed: its line and column are found again from the offset
   };
   static constexpr int kCount = 5;  // anchor, active end, highlight start and end, origin
+  void write_back();
   TX_EDIT* e_;
   Place places_[kCount];
+  uint16_t org_par_;
+  uint16_t org_line_;
 };
 
 }  // namespace zem

@@ -64,6 +64,22 @@ ZEM_API void zemk_vobj_destroy(WINDOW object) {
 // TODO: interim: there is no utility window yet.
 ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return 0; }
 
+// TODO: interim: the caret's place and state in the window's record; nothing is shown.
+ZEM_API BOOLEAN zemk_win_set_caret_visible(WINDOW window, BOOLEAN visible) {
+  if (!zemk_vobj_is_valid(window) || !(window->kind & WK_MASK_WINDOW)) return FALSE;
+  static_cast<WindowRecord*>(window)->caret.visible = visible ? 1 : 0;
+  return TRUE;
+}
+
+// TODO: interim
+ZEM_API BOOLEAN zemk_win_set_caret_pos(WINDOW window, ZEM_POINT where) {
+  if (!zemk_vobj_is_valid(window) || !(window->kind & WK_MASK_WINDOW)) return FALSE;
+  CARET& caret = static_cast<WindowRecord*>(window)->caret;
+  caret.h = where.h;
+  caret.v = where.v;
+  return TRUE;
+}
+
 }  // extern "C"
 
 // Test controls.

@@ -7,6 +7,7 @@
 #include "core/base/report.h"
 #include "core/errors/errors.h"
 #include "core/statics/statics.h"
+#include "graphics/drawing/bitmap_drawing.h"
 #include "graphics/presentation/presentation_space.h"
 #include "graphics/printing/print_job.h"
 #include "graphics/printing/print_windows.h"
@@ -33,9 +34,6 @@ constexpr Report kCreateOnMainThread = kUnit.fatal(0x347832, 145);
 constexpr Report kOpenPageOnMainThread = kUnit.fatal(0x347833, 280);
 constexpr Report kNextBandOnMainThread = kUnit.fatal(0x347834, 321);
 constexpr Report kClosePageOnMainThread = kUnit.fatal(0x347835, 358);
-
-// The band of every page: the whole page, one shared constant.
-constexpr ZEM_RECT kNoClip{-25000, -25000, 25000, 25000};
 
 constexpr size_t kStatusSize = 100;
 constexpr size_t kPageLineSize = 40;
@@ -265,9 +263,9 @@ ZEM_API const ZEM_RECT* zemk_print_get_next_band(void) {
   check_thread(kNextBandOnMainThread);
   const WINDOW window = pm_print_current();
   if (print_job_aborted() || !t_band_pending || !window) return nullptr;
-  pm_win_set_update_rect(window, &kNoClip);
+  pm_win_set_update_rect(window, &kNoClipRect);
   t_band_pending = false;
-  return &kNoClip;
+  return &kNoClipRect;
 }
 
 ZEM_API BOOLEAN zemk_print_close_page(int32_t) {

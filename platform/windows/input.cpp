@@ -500,4 +500,6 @@ PM_API BOOL WinSetCapture(HWND, HWND hwnd) {
   return TRUE;
 }
 
+PM_API HWND WinQueryCapture(HWND) { return window_of(g_input.capture) ? g_input.capture : 0; }
+
 }  // extern "C"

@@ -71,12 +71,12 @@ TEST_F(EditTable, StaleHandleGivesTheFailureValueAndItsReport) {
 TEST_F(EditTable, FindsEditsByWindowAndId) {
   const TX_HANDLE other = make_edit(0, 0, 1, 42);
   const TX_HANDLE mine = make_edit(0, 0, 0, 42);
-  EXPECT_EQ(zemv_tx_get_tx(test::window_token(0), 42), mine);
-  EXPECT_EQ(zemv_tx_get_tx(test::window_token(1), 42), other);
-  EXPECT_EQ(zemv_tx_get_tx(test::window_token(1), 7), -1);
-  EXPECT_EQ(zemv_tx_get_next_tx(-1, test::window_token(1)), other);
-  EXPECT_EQ(zemv_tx_get_next_tx(other, test::window_token(1)), -1);
-  EXPECT_EQ(zemv_tx_get_win(mine), test::window_token(0));
+  EXPECT_EQ(zemv_tx_get_tx(window(0), 42), mine);
+  EXPECT_EQ(zemv_tx_get_tx(window(1), 42), other);
+  EXPECT_EQ(zemv_tx_get_tx(window(1), 7), -1);
+  EXPECT_EQ(zemv_tx_get_next_tx(-1, window(1)), other);
+  EXPECT_EQ(zemv_tx_get_next_tx(other, window(1)), -1);
+  EXPECT_EQ(zemv_tx_get_win(mine), window(0));
   EXPECT_EQ(zemv_tx_get_cid(mine), 42);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(zemv_tx_get_tx(nullptr, 42), -1);
@@ -92,8 +92,13 @@ TEST_F(EditTable, NewEditHasTheDefaults) {
   EXPECT_EQ(zemv_tx_get_num_lines(h), 0);
   ZEM_RECT view{};
   ASSERT_NE(zemv_tx_get_view(h, &view), nullptr);
-  EXPECT_EQ(view.bottom, 1);
-  EXPECT_EQ(view.right, 1);
+  // The frame inset by 4 pixels for the border, its bottom snapped to the last whole line.
+  const int lh = Locked(h)->line_height;
+  const int lead = lh - Locked(h)->ascent - Locked(h)->descent;
+  EXPECT_EQ(view.top, 4);
+  EXPECT_EQ(view.left, 4);
+  EXPECT_EQ(view.right, 196);
+  EXPECT_EQ(view.bottom, 4 + (92 / lh) * lh - lead);
   zemv_tx_set_data(h, 1234);
   EXPECT_EQ(zemv_tx_get_data(h), 1234);
   EXPECT_TRUE(log.empty());
@@ -114,19 +119,23 @@ TEST_F(EditTable, RecordWithAWrongMagicNumberIsNotUsed) {
   EXPECT_EQ(log.seen.size(), 2u);
 }
 
+// In a process of its own: an edit with text, then the clean-up of every static.
+bool shut_down_frees_every_edit() {
+  zem::test::TestWindow window;
+  zem::test::Reports log;
+  ZEM_FONT* font = test::text_font();
+  const ZEM_RECT frame{0, 0, 50, 100};
+  const TX_HANDLE h = zemv_tx_create(window.w, &frame, 0, font, 0, 0);
+  zemv_font_destroy(font);
+  const bool added = zemv_tx_add_par(h, 0, "text");
+  static_cleanup_all();
+  const bool gone = !zemv_tx_is_valid(h) && tx_globals()->table == nullptr && tx_globals()->slot_count == 0;
+  return added && gone && log.empty();
+}
+
 TEST(EditGlobals, ShutDownFreesEveryEdit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        zem::test::Reports log;
-        const TX_HANDLE h = txc_create_record(test::window_token(0), 0, 0, 0, 0, 0);
-        const bool added = zemv_tx_add_par(h, 0, "text");
-        static_cleanup_all();
-        const bool gone =
-            !zemv_tx_is_valid(h) && tx_globals()->table == nullptr && tx_globals()->slot_count == 0;
-        std::exit(added && gone && log.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(shut_down_frees_every_edit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ struct Renumbering {
   Place active;
   uint16_t origin;
   Place hl_end;  // the highlight follows the text; only the selection is set by the change itself
+  bool highlight_removed = false;  // the change takes the drawn highlight away first
 };
 
 TEST_F(Paragraphs, SelectionHighlightAndOriginFollowTheirText) {
@@ -273,26 +274,29 @@ TEST_F(Paragraphs, SelectionHighlightAndOriginFollowTheirText) {
        {1, 1},
        {2, 2},
        1,
-       {2, 2}},
+       {2, 2},
+       true},
       {"remove the anchor's",
        [](TX_EDIT* e) { return txm_rem_par(e, 2); },
        "zero\none\nthree",
        {2, 0},
        {2, 2},
        2,
-       {2, 2}},
+       {2, 2},
+       true},
       {"remove the last",
        [](TX_EDIT* e) { return txm_rem_par(e, 3); },
        "zero\none\ntwo",
        {2, 1},
        {2, 3},
        2,
-       {2, 3}},
+       {2, 3},
+       true},
       {"join across",
        [](TX_EDIT* e) { return txm_join_delete(e, 1, 0, 1, 3, 0, 1); },
        "zero\nohree",
        {1, 1},
-       {1, 2},
+       {1, 1},
        1,
        {1, 2}},
       {"split before",
@@ -328,10 +332,14 @@ TEST_F(Paragraphs, SelectionHighlightAndOriginFollowTheirText) {
       EXPECT_EQ(e->sel_active.col, c.active.col) << c.name;
       EXPECT_EQ(e->org_par, c.origin) << c.name;
       EXPECT_EQ(e->org_line, 0) << c.name;
-      EXPECT_EQ(e->hl_start.par, c.anchor.par) << c.name;
-      EXPECT_EQ(e->hl_start.col, c.anchor.col) << c.name;
-      EXPECT_EQ(e->hl_end.par, c.hl_end.par) << c.name;
-      EXPECT_EQ(e->hl_end.col, c.hl_end.col) << c.name;
+      if (c.highlight_removed) {
+        EXPECT_EQ(txm_pos_compare(e->hl_start, e->hl_end), 0) << c.name;
+      } else {
+        EXPECT_EQ(e->hl_start.par, c.anchor.par) << c.name;
+        EXPECT_EQ(e->hl_start.col, c.anchor.col) << c.name;
+        EXPECT_EQ(e->hl_end.par, c.hl_end.par) << c.name;
+        EXPECT_EQ(e->hl_end.col, c.hl_end.col) << c.name;
+      }
     }
     EXPECT_EQ(all_text(), c.text) << c.name;
   }

@@ -505,6 +505,8 @@ PM_API BOOL WinSetActiveWindow(HWND desktop, HWND hwnd);
 PM_API HWND WinQueryActiveWindow(HWND desktop);
 /* Sends every mouse message to hwnd, also outside it, until released with 0. */
 PM_API BOOL WinSetCapture(HWND desktop, HWND hwnd);
+/* The window that has the mouse captured, 0 when none has. */
+PM_API HWND WinQueryCapture(HWND desktop);
 
 /* ---- Timers ----------------------------------------------------------------------------------- */
 
