@@ -92,7 +92,10 @@ int32_t txm_sel_text(TX_EDIT* e, char* buffer) {
   for (uint32_t p = start.par; p <= end.par && p < e->par_count; ++p) {
     const auto par = static_cast<uint16_t>(p);
     if (p != start.par) {
-      if (buffer) std::memcpy(buffer + n, "\r\n", 2);
+      if (buffer) {
+        buffer[n] = '\r';
+        buffer[n + 1] = '\n';
+      }
       n += 2;
     }
     const uint32_t from = p == start.par ? offset_of(e, start) : 0;

@@ -201,7 +201,7 @@ BOOLEAN print_record_valid(const PRINT_RECORD* record) {
   PRQINFO3 now;
   std::memcpy(&now, spooled.get(), sizeof now);
   if (!now.pszDriverName || !opened.info.pszDriverName ||
-      std::strcmp(now.pszDriverName, opened.info.pszDriverName))
+      std::strcmp(now.pszDriverName, opened.info.pszDriverName) != 0)
     return FALSE;
   LONG version_now = 0, version_kept = 0;
   if (now.pDriverData)

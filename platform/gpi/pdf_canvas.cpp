@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,7 +81,7 @@ bool set_source(cairo_t* cr, std::optional<uint32_t> fore, std::optional<uint32_
   unsigned char* data = cairo_image_surface_get_data(tile);
   const int stride = cairo_image_surface_get_stride(tile);
   for (int y = 0; y < 8; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < 8; ++x) {
       const std::optional<uint32_t>& c = pattern->bit(x, y) ? fore : back;
       row[x] = c ? opaque(*c) : 0;
@@ -487,7 +488,7 @@ void PdfCanvas::draw_pixels(const Rect& to, const raster::Surface& pixels, const
   const int stride = cairo_image_surface_get_stride(image);
   for (int y = 0; y < pixels.height(); ++y) {
     const uint32_t* in = pixels.row(y);
-    auto* out = reinterpret_cast<uint32_t*>(data + y * stride);
+    auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < pixels.width(); ++x) {
       const std::optional<uint32_t> c = ink(how.rop, p, in[x] & 0xFFFFFF);
       out[x] = (in[x] >> 24) && c ? opaque(*c) : 0;

@@ -219,7 +219,10 @@ PM_API HMQ WinCreateMsgQueue(HAB hab, LONG) {
     queue->accel = make_system_accel_table();
     Queue* made = queue.get();
     std::lock_guard lock(g_tables_lock);
-    made->handle = g_queues.add(std::move(queue));
+    // The table takes the queue; when it is full the queue is gone.
+    const HMQ handle = g_queues.add(std::move(queue));
+    if (!handle) return HMQ{0};
+    made->handle = handle;
     t_queue = made;
     Queue* none = nullptr;
     g_first_queue.compare_exchange_strong(none, made);
