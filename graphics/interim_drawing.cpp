@@ -1,16 +1,13 @@
-// Stand-ins for the caret and the drawing calls that presentation spaces and drawing tools use, until
-// they arrive.
-#include "graphics/printing/print_windows.h"
-#include "window/painting/caret.h"
-
-// TODO: interim: no caret is shown yet, so there is none to hide.
-void pm_caret_hide_for_drawing(WINDOW) {}
-
+// Stand-ins for the drawing calls that presentation spaces and drawing tools use, and for pixmaps and
+// print windows, until they arrive.
 #include "graphics/drawing/drawing_tools.h"
+#include "graphics/pixmaps/pixmaps.h"
 #include "graphics/presentation/presentation_space.h"
+#include "graphics/printing/print_windows.h"
 #include "pm/gpi.h"
 #include "window/records/window_record.h"
 #include "zem/dwin.h"
+#include "zem/mem.h"
 #include "zem/vobj.h"
 
 // TODO: interim: the five properties, as the window's font store will copy them.
@@ -19,7 +16,29 @@ void dwin_store_font(WINDOW object, const ZEM_FONT* font) {
                  FONT_COPY_FAMILY | FONT_COPY_SIZE | FONT_COPY_STYLE | FONT_COPY_NATIVE | FONT_COPY_DATA);
 }
 
+// TODO: interim: a pixmap's record and bitmap go.
+void pmap_destroy(WINDOW pixmap) {
+  pm_ps_release(pixmap, TRUE);
+  if (pixmap->bitmap) GpiDeleteBitmap(pixmap->bitmap);
+  pm_obj_unregister(pixmap);
+  zemv_mem_free(pixmap);
+}
+
+// TODO: interim: a print window's record goes; no document is printed yet.
+void pm_print_win_destroy(WINDOW print_window) {
+  pm_ps_release(print_window, TRUE);
+  pm_obj_unregister(print_window);
+  zemv_mem_free(print_window);
+}
+
 extern "C" {
+
+// TODO: interim: the record keeps the rectangle, cut to the no-clip rectangle; NULL clips nothing.
+ZEM_API void zemk_dwin_set_clip(WINDOW object, const ZEM_RECT* rect) {
+  constexpr ZEM_RECT kNoClip = {-25000, -25000, 25000, 25000};
+  if (!zemk_vobj_is_valid(object)) return;
+  object->clip = rect ? *rect : kNoClip;
+}
 
 // TODO: interim: the object's own font; a copy keeps everything of it.
 ZEM_API ZEM_FONT* zemk_dwin_get_font(WINDOW object, BOOLEAN copy) {

@@ -1,56 +1,20 @@
-// Stand-ins for the parts of the window system that are still being written: window procedures,
-// the caret, start-up, dialog units, window operations and destruction. The test controls at the end
-// let tests drive them.
-#include "pm/sync.h"
+// Stand-ins for the parts of the window system that are still being written: dialog units, the focus
+// object and window titles. The test control at the end lets tests drive them.
 #include "pm/win.h"
 #include "window/dialogs/dialog_units.h"
-#include "window/painting/caret.h"
-#include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
-#include "window/startup/app_callbacks.h"
 #include "zem/scr.h"
 #include "zem/vobj.h"
 
 namespace {
 
-APP_CALLBACKS g_callbacks = {};  // TODO: interim
-WINDOW g_focus = nullptr;        // TODO: interim
-int g_resyncs = 0;               // TODO: interim
+WINDOW g_focus = nullptr;  // TODO: interim
 
 // TODO: interim
 void forget_focus(WINDOW record) { pm_obj_clear_slot(&g_focus, record); }
 [[maybe_unused]] const bool g_hooked = (pm_obj_add_removal_hook(forget_focus), true);  // TODO: interim
 
 }  // namespace
-
-// TODO: interim
-BOOLEAN pm_hwnd_is_own(HWND hwnd) {
-  static const PID own = [] {
-    PIB* process = nullptr;
-    return DosGetInfoBlocks(nullptr, &process) == NO_ERROR && process ? process->pid : 0;
-  }();
-  PID pid = 0;
-  TID tid = 0;
-  return WinIsWindow(0, hwnd) && WinQueryWindowProcess(hwnd, &pid, &tid) && pid == own ? TRUE : FALSE;
-}
-
-// TODO: interim: counts, until the caret exists.
-void pm_caret_resync() { ++g_resyncs; }
-
-// TODO: interim
-TX_HANDLE app_callback_create_tx_def(WIN_DEF* item, WINDOW window, intptr_t data) {
-  return g_callbacks.create_tx_def ? g_callbacks.create_tx_def(item, window, data) : TX_NONE;
-}
-
-// TODO: interim
-TX_HANDLE app_callback_get_tx(WINDOW window, int32_t cid) {
-  return g_callbacks.get_tx ? g_callbacks.get_tx(window, cid) : TX_NONE;
-}
-
-// TODO: interim
-void app_callback_convert_font(ZEM_FONT* font, ZEM_FONT** field) {
-  if (g_callbacks.convert_font) g_callbacks.convert_font(font, field);
-}
 
 // TODO: interim: a character row of 16 pixels, 8 pixels a character column.
 void pm_units_convert(int16_t* horizontal, int16_t* vertical, UNIT_TYPE from, UNIT_TYPE to) {
@@ -68,19 +32,10 @@ void pm_units_convert(int16_t* horizontal, int16_t* vertical, UNIT_TYPE from, UN
 
 extern "C" {
 
-// TODO: interim: only what needs no PM window: the second call does nothing, the pseudo task object
-// gets E_DESTROY (the end of the application that follows is not there yet).
-ZEM_API void zemk_vobj_destroy(WINDOW object) {
-  if (!zemk_vobj_is_valid(object) || object->state == WIN_STATE_DYING) return;
-  object->state = WIN_STATE_DYING;
-  if (object->kind != WK_NOTASK) return;
-  EVENT event{};
-  event.type = E_DESTROY;
-  zemk_win_dispatch_event(object, &event);
+// TODO: interim: the object a test named, else the record of PM's focus window.
+ZEM_API WINDOW zemk_scr_get_focus_vobj(void) {
+  return g_focus ? g_focus : pm_obj_from_hwnd(WinQueryFocus(HWND_DESKTOP));
 }
-
-// TODO: interim
-ZEM_API WINDOW zemk_scr_get_focus_vobj(void) { return g_focus; }
 
 // TODO: interim: the PM window's text.
 ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
@@ -90,20 +45,11 @@ ZEM_API char* zemk_vobj_get_title(WINDOW object, char* buffer, int32_t length) {
   return buffer;
 }
 
-// TODO: interim: there is no utility window yet.
-ZEM_API uintptr_t zempi_get_utility_hwnd(void) { return 0; }
-
 }  // extern "C"
 
-// Test controls.
-// TODO: interim
-void interim_set_app_callbacks(const APP_CALLBACKS* callbacks) {
-  g_callbacks = callbacks ? *callbacks : APP_CALLBACKS{};
-}
+// Test control.
 // TODO: interim
 void interim_set_focus_vobj(WINDOW object) { g_focus = object; }
-// TODO: interim
-int interim_caret_resyncs() { return g_resyncs; }
 
 // TODO: interim: does nothing on this platform, as the real one will.
 void pm_error_hook() {}

@@ -14,10 +14,8 @@
 #include "zem/mem.h"
 #include "zem/vobj.h"
 
-// Controls of the stand-ins.
-void interim_set_app_callbacks(const APP_CALLBACKS* callbacks);
+// Control of the stand-in for the focus object.
 void interim_set_focus_vobj(WINDOW object);
-int interim_caret_resyncs();
 
 namespace zem::test {
 
