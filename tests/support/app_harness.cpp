@@ -72,6 +72,7 @@ struct AppInternals {
     static bool scheduled = false;
     if (!scheduled && event->type == E_CREATE) {
       scheduled = true;
+      pm_test_set_idle(idle, nullptr);  // the display is up by now
       schedule_body();
     }
     return options().task_handler ? options().task_handler(window, event) : 0;
@@ -88,7 +89,6 @@ struct AppInternals {
     if (o.prepare) o.prepare();
     for (const auto& [id, value] : o.attributes) zemk_vobj_set_attr(nullptr, id, value);
     zemk_vobj_set_attr(nullptr, ATTR_EVENT_HOOK, reinterpret_cast<intptr_t>(record));
-    pm_test_set_idle(idle, nullptr);
     static std::vector<std::string> words;
     static std::vector<char*> argv;
     words.assign(1, "harness");
@@ -132,6 +132,7 @@ void run_app(const AppOptions& options, void (*body)(App& app), int exit_code, c
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   AppInternals::options() = options;
   AppInternals::body() = body;
+  if (std::getenv("ZEM_HARNESS_INLINE")) AppInternals::start();  // for debugging one test: see the header
   EXPECT_EXIT(AppInternals::start(), ::testing::ExitedWithCode(exit_code), stderr_pattern);
 }
 

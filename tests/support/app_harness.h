@@ -11,6 +11,8 @@
 //
 // The body runs on the GUI thread once start-up is over; when it returns, the application is ended
 // as zemv_app_destroy ends it. An expectation that fails in the application's process fails the test.
+// To debug one test, run it alone with ZEM_HARNESS_INLINE=1: the application then runs in the test
+// program's own process, whose output shows every failure, and ends it.
 #pragma once
 
 #include <gtest/gtest.h>
