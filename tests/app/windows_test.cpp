@@ -200,6 +200,10 @@ TEST(Creation, AParentThatIsGoneIsAFatalReportAndMakesNothing) {
     ASSERT_EQ(app.reports().count(), 1u);
     EXPECT_EQ(app.reports().last().id, 0x3478C9u);
     EXPECT_EQ(app.reports().last().line, 749);
+    const ZEM_POINT at = {1, 1};
+    EXPECT_FALSE(zemk_win_set_caret_pos(doc, at));
+    ASSERT_EQ(app.reports().count(), 2u);
+    EXPECT_EQ(app.reports().last().id, 0x347595u);
   });
 }
 

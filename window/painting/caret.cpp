@@ -92,6 +92,12 @@ BOOLEAN sync_visible(WINDOW window, CARET* caret, bool force) {
 
 CARET* caret_of(WINDOW window) { return zemk_vobj_is_valid(window) ? pm_obj_get_caret(window) : nullptr; }
 
+// The caret of a window handed in by the application: anything else is a fatal report, and the call
+// changes nothing.
+CARET* checked_caret(WINDOW window) {
+  return pm_obj_require_kind(window, WK_MASK_WINDOW) ? pm_obj_get_caret(window) : nullptr;
+}
+
 }  // namespace
 
 BOOLEAN pm_caret_sync(WINDOW window, BOOLEAN force) {
@@ -139,7 +145,7 @@ void pm_caret_hide_for_drawing(WINDOW window) {
 extern "C" {
 
 ZEM_API BOOLEAN zemk_win_set_caret_visible(WINDOW window, BOOLEAN visible) {
-  CARET* caret = caret_of(window);
+  CARET* caret = checked_caret(window);
   if (!caret) return FALSE;
   caret->visible = visible ? TRUE : FALSE;
   if (caret->visible) {
@@ -152,7 +158,7 @@ ZEM_API BOOLEAN zemk_win_set_caret_visible(WINDOW window, BOOLEAN visible) {
 }
 
 ZEM_API BOOLEAN zemk_win_set_caret_pos(WINDOW window, ZEM_POINT where) {
-  CARET* caret = caret_of(window);
+  CARET* caret = checked_caret(window);
   if (!caret) return FALSE;
   caret->h = where.h;
   caret->v = where.v;
@@ -160,7 +166,7 @@ ZEM_API BOOLEAN zemk_win_set_caret_pos(WINDOW window, ZEM_POINT where) {
 }
 
 ZEM_API BOOLEAN zemk_win_set_caret_size(WINDOW window, int16_t width, int16_t height) {
-  CARET* caret = caret_of(window);
+  CARET* caret = checked_caret(window);
   if (!caret) return FALSE;
   caret->width = width;
   caret->height = height;
