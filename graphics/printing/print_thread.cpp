@@ -243,9 +243,10 @@ ZEM_API WINDOW zemk_print_create_win(const PRINT_RECORD* record, const char* tit
   LONG size[2] = {};
   DevQueryCaps(dc, CAPS_WIDTH, 2, size);
   window->page = {0, 0, static_cast<int16_t>(size[1]), static_cast<int16_t>(size[0])};
+  // Registered first: the clip is set on a live record.
+  pm_obj_register(window);
   zemk_dwin_set_clip(window, nullptr);
   print_job().state = PRINT_JOB_ACTIVE;
-  pm_obj_register(window);
   return window;
 }
 

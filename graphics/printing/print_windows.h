@@ -21,3 +21,6 @@ PRINT_RECORD* pm_print_win_record(WINDOW print_window);
 // What the platform needs to open a device context on the printer of record: one block from
 // zemv_mem_zalloc, freed by the caller with zemv_mem_free; NULL when it cannot be had.
 DEVOPENSTRUC* pm_print_devopen_data(const PRINT_RECORD* record);
+
+// Ends the document of a print window and frees it: what zemk_vobj_destroy does for one.
+void pm_print_win_destroy(WINDOW print_window);

@@ -14,6 +14,7 @@ namespace {
 using test::on_new_thread;
 using test::Repaint;
 using test::TaskObject;
+using test::until_the_end;
 
 // Captures what the boxes show. A box on the memory display with no script prints its text to stderr;
 // the tests look for the texts that the handler composes, never for how the box frames them.
@@ -51,33 +52,40 @@ size_t count_of(const std::string& haystack, const std::string& needle) {
   return n;
 }
 
+Shown* g_shown = nullptr;
+
 TEST(DefaultHandlerThreadTest, BoxShowsTheFourLinesAndEndsTheApplicationOnFatal) {
-  on_new_thread([] {
-    errmsg_activate();
-    zemv_errfrm_mark_API("zemv_win_create");
-    TaskObject task;
-    Shown shown;
-    zemv_errmsg_dispatch(0, SEV_ERROR, kNoHeapMemory, "vtest", 42);
-    zemv_errmsg_dispatch(0, SEV_WARNING, kNullFont, "vtest", 43);
-    EXPECT_EQ(task.ends(), 0);
-    zemv_errmsg_dispatch(0, SEV_FATAL, 0x3477F0, "pval", 290);
-    EXPECT_EQ(task.ends(), 1);
-    EXPECT_TRUE(
-        in_order(shown.text(), {"ERROR: Failed to allocate heap memory\n"
-                                "Category: Correctly requested operation failed (Failed to allocate memory)\n"
-                                "Function: zemv_win_create \n"
-                                "File:     vtest line: 42\n",
-                                "WARNING: NULL Font handle\n"
-                                "Category: Invalid argument (NULL handle)\n"
-                                "Function: zemv_win_create \n"
-                                "File:     vtest line: 43\n",
-                                "FATAL ERROR: MSG 0x003477f0 [CAT 3/4 STD 30704 ]\n"
-                                "Category: ZEM release 3 assert (Signaled assert4)\n"
-                                "Function: zemv_win_create \n"
-                                "File:     pval line: 290\n"}))
-        << shown.text();
-    zemv_errfrm_unmark_API();
-  });
+  until_the_end(
+      [] {
+        on_new_thread([] {
+          errmsg_activate();
+          zemv_errfrm_mark_API("zemv_win_create");
+          TaskObject task([] {
+            EXPECT_TRUE(
+                in_order(g_shown->text(),
+                         {"ERROR: Failed to allocate heap memory\n"
+                          "Category: Correctly requested operation failed (Failed to allocate memory)\n"
+                          "Function: zemv_win_create \n"
+                          "File:     vtest line: 42\n",
+                          "WARNING: NULL Font handle\n"
+                          "Category: Invalid argument (NULL handle)\n"
+                          "Function: zemv_win_create \n"
+                          "File:     vtest line: 43\n",
+                          "FATAL ERROR: MSG 0x003477f0 [CAT 3/4 STD 30704 ]\n"
+                          "Category: ZEM release 3 assert (Signaled assert4)\n"
+                          "Function: zemv_win_create \n"
+                          "File:     pval line: 290\n"}))
+                << g_shown->text();
+          });
+          Shown shown;
+          g_shown = &shown;
+          zemv_errmsg_dispatch(0, SEV_ERROR, kNoHeapMemory, "vtest", 42);
+          zemv_errmsg_dispatch(0, SEV_WARNING, kNullFont, "vtest", 43);
+          EXPECT_EQ(task.ends(), 0);
+          zemv_errmsg_dispatch(0, SEV_FATAL, 0x3477F0, "pval", 290);  // ends the application
+        });
+      },
+      0, "");
 }
 
 TEST(DefaultHandlerThreadTest, PercentSignsInTheBoxTextAreShownAsTheyStand) {
@@ -126,75 +134,98 @@ TEST(DefaultHandlerThreadTest, ApplicationHookComesFirstAndItsOwnFailuresReachTh
 }
 
 TEST(DefaultHandlerThreadTest, LastChanceEndsTheApplicationOnFatalAndDropsTheRest) {
-  on_new_thread([] {
-    errmsg_activate();
-    TaskObject task;
-    Shown shown;
-    ZEM_ERRMSG warning;
-    errmsg_build(&warning, 0, SEV_WARNING, kBadValue, "vtest", 1, nullptr);
-    EXPECT_TRUE(errmsg_last_chance_handler(&warning, 0));
-    EXPECT_EQ(task.ends(), 0);
-    ZEM_ERRMSG fatal;
-    errmsg_build(&fatal, 0, SEV_FATAL, kBadValue, "vtest", 1, nullptr);
-    EXPECT_TRUE(errmsg_last_chance_handler(&fatal, 0));
-    EXPECT_EQ(task.ends(), 1);
-    EXPECT_EQ(count_of(shown.text(), "FATAL ERROR within last chance error handler\nexiting application"), 1u)
-        << shown.text();
-    EXPECT_EQ(count_of(shown.text(), "Bad value"), 0u);  // neither message itself is shown
-  });
+  until_the_end(
+      [] {
+        on_new_thread([] {
+          errmsg_activate();
+          TaskObject task([] {
+            EXPECT_EQ(count_of(g_shown->text(),
+                               "FATAL ERROR within last chance error handler\nexiting application"),
+                      1u)
+                << g_shown->text();
+            EXPECT_EQ(count_of(g_shown->text(), "Bad value"), 0u);  // neither message itself is shown
+          });
+          Shown shown;
+          g_shown = &shown;
+          ZEM_ERRMSG warning;
+          errmsg_build(&warning, 0, SEV_WARNING, kBadValue, "vtest", 1, nullptr);
+          EXPECT_TRUE(errmsg_last_chance_handler(&warning, 0));
+          EXPECT_EQ(task.ends(), 0);
+          ZEM_ERRMSG fatal;
+          errmsg_build(&fatal, 0, SEV_FATAL, kBadValue, "vtest", 1, nullptr);
+          errmsg_last_chance_handler(&fatal, 0);  // ends the application
+        });
+      },
+      0, "");
 }
 
 TEST(DefaultHandlerThreadTest, WarningsDuringARepaintWaitForTheNextEventOldestFirst) {
   on_new_thread([] {
     errmsg_activate();
-    // No task object: the end of the application would deliver E_DESTROY, whose flush of the
-    // deferred messages would mix into the order that this test watches.
     Shown shown;
     {
       Repaint repaint;
       for (int line = 1; line <= 3; ++line) zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", line);
-      zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 4);  // no room: fatal at once
-      zemv_errmsg_dispatch(0, SEV_FATAL, kBadSize, "vpaint", 5);     // never deferred
     }
     errmsg_flush_deferred();
     const std::string text = shown.text();
-    const size_t fourth = text.find("vpaint line: 4");
-    const size_t fifth = text.find("vpaint line: 5");
     const size_t first = text.find("vpaint line: 1");
     const size_t second = text.find("vpaint line: 2");
     const size_t third = text.find("vpaint line: 3");
     ASSERT_NE(third, std::string::npos) << text;
-    EXPECT_LT(fourth, fifth);
-    EXPECT_LT(fifth, first);
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
     EXPECT_EQ(count_of(text, "WARNING: Bad value"), 3u);
-    EXPECT_EQ(count_of(text, "FATAL ERROR: Bad value"), 1u);
   });
 }
 
-TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatalUntilEventsPass) {
-  on_new_thread([] {
-    errmsg_activate();
-    TaskObject task;
-    Shown shown;
-    auto repaint_warning = [] {
-      Repaint repaint;
-      zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 1);
-    };
-    for (int i = 0; i < 3; ++i) repaint_warning();  // budget 300
-    errmsg_flush_deferred();                        // 299: three shown
-    repaint_warning();                              // queued, 399
-    EXPECT_EQ(task.ends(), 0);
-    errmsg_flush_deferred();  // 398
-    repaint_warning();        // refused: fatal
-    EXPECT_EQ(task.ends(), 1);
-    for (int i = 0; i < 99; ++i) errmsg_flush_deferred();  // 299
-    repaint_warning();
-    EXPECT_EQ(task.ends(), 1);
-    errmsg_flush_deferred();
-    EXPECT_EQ(count_of(shown.text(), "WARNING: Bad value"), 5u);
-  });
+TEST(DefaultHandlerThreadTest, AFourthWarningDuringARepaintFindsNoRoomAndIsFatalAtOnce) {
+  until_the_end(
+      [] {
+        on_new_thread([] {
+          errmsg_activate();
+          TaskObject task([] {
+            const std::string text = g_shown->text();
+            EXPECT_NE(text.find("FATAL ERROR: Bad value"), std::string::npos) << text;
+            EXPECT_NE(text.find("vpaint line: 4"), std::string::npos) << text;
+            EXPECT_EQ(count_of(text, "WARNING: Bad value"), 0u)
+                << "the three wait for an event that is no repaint";
+          });
+          Shown shown;
+          g_shown = &shown;
+          Repaint repaint;
+          for (int line = 1; line <= 3; ++line)
+            zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", line);
+          zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 4);  // no room: fatal at once, the end
+        });
+      },
+      0, "");
+}
+
+TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatal) {
+  until_the_end(
+      [] {
+        on_new_thread([] {
+          errmsg_activate();
+          TaskObject task([] {
+            EXPECT_EQ(count_of(g_shown->text(), "WARNING: Bad value"), 4u) << g_shown->text();
+            EXPECT_EQ(count_of(g_shown->text(), "FATAL ERROR: Bad value"), 1u) << g_shown->text();
+          });
+          Shown shown;
+          g_shown = &shown;
+          auto repaint_warning = [] {
+            Repaint repaint;
+            zemv_errmsg_dispatch(0, SEV_WARNING, kBadValue, "vpaint", 1);
+          };
+          for (int i = 0; i < 3; ++i) repaint_warning();  // budget 300
+          errmsg_flush_deferred();                        // 299: three shown
+          repaint_warning();                              // queued, 399
+          errmsg_flush_deferred();                        // 398: the fourth shown
+          EXPECT_EQ(task.ends(), 0);
+          repaint_warning();  // refused: fatal, the end
+        });
+      },
+      0, "");
 }
 
 TEST(DefaultHandlerThreadTest, NoDeferAttributeShowsRepaintMessagesAtOnce) {
@@ -232,24 +263,36 @@ TEST(DefaultHandlerThreadTest, DeferredMessageKeepsItsTextsAfterTheCallerLetsGo)
   });
 }
 
+test::RecordingFrame* g_watch = nullptr;
+size_t g_before = 0;
+
 TEST(DefaultHandlerThreadTest, DeferredErrorCountsAgainWhenShown) {
-  on_new_thread([] {
-    errmsg_activate();
-    test::RecordingFrame watch(FALSE);
-    Shown shown;
-    for (int i = 0; i < 4; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", i);  // 4 counted
-    {
-      Repaint repaint;
-      for (int i = 0; i < 3; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vpaint", i);  // 7
-    }
-    errmsg_flush_deferred();  // 10
-    const std::vector<uint32_t> before = watch.ids();
-    EXPECT_EQ(std::count(before.begin(), before.end(), kTooManyErrors), 0);
-    zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 99);  // 11
-    const std::vector<uint32_t> after = watch.ids();
-    EXPECT_EQ(after.size(), before.size() + 2);
-    EXPECT_EQ(after.back(), kTooManyErrors);
-  });
+  until_the_end(
+      [] {
+        on_new_thread([] {
+          errmsg_activate();
+          TaskObject task([] {
+            const std::vector<uint32_t> after = g_watch->ids();
+            EXPECT_EQ(after.size(), g_before + 2);
+            EXPECT_EQ(after.back(), kTooManyErrors);
+          });
+          test::RecordingFrame watch(FALSE);
+          g_watch = &watch;
+          Shown shown;
+          for (int i = 0; i < 4; ++i)
+            zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", i);  // 4 counted
+          {
+            Repaint repaint;
+            for (int i = 0; i < 3; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vpaint", i);  // 7
+          }
+          errmsg_flush_deferred();  // 10
+          const std::vector<uint32_t> before = watch.ids();
+          g_before = before.size();
+          EXPECT_EQ(std::count(before.begin(), before.end(), kTooManyErrors), 0);
+          zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 99);  // 11: too many, the end
+        });
+      },
+      0, "");
 }
 
 }  // namespace

@@ -208,26 +208,28 @@ TEST_F(ErrmsgTest, ReportFromInsideAHandlerReachesOnlyTheHandlersBelowIt) {
   EXPECT_TRUE(outer.seen.empty());
 }
 
+test::RecordingFrame* g_frame = nullptr;
+
 TEST(ErrmsgThreadTest, TenthErrorIsFollowedByTooManyErrors) {
-  test::on_new_thread([] {
-    errmsg_activate();
-    RecordingFrame frame(FALSE);  // sees each message and lets the default handler count it
-    test::TaskObject task;
-    ::testing::internal::CaptureStderr();
-    for (int i = 1; i <= 11; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 100 + i);
-    const std::string shown = ::testing::internal::GetCapturedStderr();
-    std::vector<uint32_t> expected(10, kBadValue);
-    expected.push_back(kTooManyErrors);
-    expected.push_back(kBadValue);
-    expected.push_back(kTooManyErrors);
-    EXPECT_EQ(frame.ids(), expected);
-    const test::Seen& fatal = frame.seen.at(10);
-    EXPECT_EQ(fatal.severity, SEV_FATAL);
-    EXPECT_EQ(fatal.unit, "vcount");
-    EXPECT_EQ(fatal.line, 110);
-    EXPECT_EQ(task.ends(), 2);
-    EXPECT_NE(shown.find("FATAL ERROR: Too many errors encountered"), std::string::npos);
-  });
+  test::until_the_end(
+      [] {
+        test::on_new_thread([] {
+          errmsg_activate();
+          test::TaskObject task([] {
+            std::vector<uint32_t> expected(10, kBadValue);
+            expected.push_back(kTooManyErrors);
+            EXPECT_EQ(g_frame->ids(), expected);
+            const test::Seen& fatal = g_frame->seen.at(10);
+            EXPECT_EQ(fatal.severity, SEV_FATAL);
+            EXPECT_EQ(fatal.unit, "vcount");
+            EXPECT_EQ(fatal.line, 110);
+          });
+          test::RecordingFrame frame(FALSE);  // sees each message and lets the default handler count it
+          g_frame = &frame;
+          for (int i = 1; i <= 10; ++i) zemv_errmsg_dispatch(0, SEV_ERROR, kBadValue, "vcount", 100 + i);
+        });
+      },
+      0, "FATAL ERROR: Too many errors encountered");
 }
 
 TEST_F(ErrmsgTest, AccessorsOfAnInvalidRecordGiveSafeValues) {

@@ -28,13 +28,14 @@
 
 namespace zem::test {
 
-// The application's task object, made by the test: a pseudo task record whose handler counts the
-// E_DESTROY that the end of the application (zemv_app_destroy) gives it. Once the whole end is in
-// place it ends the process too; until then the record comes back to life after each E_DESTROY, so
-// that a test can count several ends. It goes with the test, and with it attribute ATTR_TASK_WIN.
+// The application's task object, made by the test: a pseudo task record. The end of the application
+// (zemv_app_destroy, the fatal exit) gives it E_DESTROY and then ends the process with exit code 0, so
+// a test that ends the application runs in a process of its own (until_the_end) and does its last
+// checks in at_end, which runs at that E_DESTROY. It goes with the test, and with it attribute
+// ATTR_TASK_WIN.
 class TaskObject {
  public:
-  TaskObject() {
+  explicit TaskObject(std::function<void()> at_end = {}) : at_end_(std::move(at_end)) {
     record_ = static_cast<WINDOW>(zemv_mem_zalloc(sizeof(zem_window)));
     record_->kind = WK_NOTASK;
     record_->type = W_TASK;
@@ -57,12 +58,13 @@ class TaskObject {
  private:
   static int32_t handle(WINDOW window, EVENT* event) {
     if (event->type != E_DESTROY) return 0;
-    ++reinterpret_cast<TaskObject*>(zemk_vobj_get_data(window))->ends_;
-    window->state = 0;
-    zemk_win_set_event_mask(window, EVENT_MASK_ALL);
+    auto* self = reinterpret_cast<TaskObject*>(zemk_vobj_get_data(window));
+    ++self->ends_;
+    if (self->at_end_) self->at_end_();
     return 0;
   }
 
+  std::function<void()> at_end_;
   WINDOW record_;
   int ends_ = 0;
 };
@@ -99,6 +101,26 @@ inline void in_own_process(void (*body)()) {
         std::exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Runs body in a process of its own that the end of the application finishes: with a task object the
+// process ends with exit code 0 after its E_DESTROY, without one a fatal report ends it with 1. The
+// process must end with exit_code and write what pattern matches to stderr; a failed expectation
+// fails the test, and so does a body that returns.
+inline void until_the_end(void (*body)(), int exit_code, const char* pattern) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit([] {
+          if (::testing::Test::HasFailure()) std::_Exit(3);
+        });
+        body();
+        // When another thread ends the process, this one may get here while the end runs: give it
+        // time to finish before calling it a body that returned.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(exit_code), pattern);
 }
 
 // Waits, without spinning hard, until done() holds.

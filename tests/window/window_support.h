@@ -19,9 +19,6 @@
 #include "zem/vobj.h"
 
 // Controls of the stand-ins.
-void interim_set_app_callbacks(const APP_CALLBACKS* callbacks);
-int interim_caret_resyncs();
-WINDOW interim_quiet_ctl();
 int interim_about_boxes();
 int interim_font_dialogs();
 

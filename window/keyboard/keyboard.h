@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pm/win.h"
+#include "window/translation/translation.h"
 #include "zem/base.h"
 
 // TRUE with *key set when the WM_CHAR parameters are a key of the toolkit; FALSE when the keystroke
@@ -16,9 +17,6 @@ WINDOW pm_focus_get_doc();
 HWND pm_enabled_ancestor(HWND hwnd);
 BOOLEAN pm_is_enabled_chain(HWND hwnd);
 HWND pm_first_enabled_child(HWND hwnd);
-
-// The PM timer id of every window's timer (the pointer trap has its own, TRAP_TIMER_ID).
-constexpr ULONG WINDOW_TIMER_ID = 2;
 
 // The PM window that a record's timer runs on, or 0.
 HWND pm_timer_hwnd(WINDOW record);

@@ -14,3 +14,7 @@ void pm_paint_end(WINDOW record);
 
 // Makes a toolkit rectangle the record's update rectangle.
 void pm_win_set_update_rect(WINDOW record, const ZEM_RECT* rect);
+
+// The paint state of a record outside painting: no presentation space, and an update rectangle that
+// lets every area be drawn.
+void pm_paint_reset(WINDOW record);

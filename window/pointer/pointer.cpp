@@ -21,7 +21,6 @@ constexpr Report kNoPointer = kUnit.fatal(0x3475D1, 120);
 constexpr Report kTrapNotLive = kUnit.fatal(0x3475D2, 156);
 
 // The utility window's message that ends the busy pointer when the loop gets back to work.
-constexpr ULONG WM_BUSY_END = 5136;
 constexpr ULONG kTrapInterval = 50;
 
 struct CursorRow {

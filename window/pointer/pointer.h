@@ -2,10 +2,8 @@
 #pragma once
 
 #include "pm/win.h"
+#include "window/translation/translation.h"
 #include "zem/base.h"
-
-// The PM timer id of the pointer trap, on the trapped window.
-constexpr ULONG TRAP_TIMER_ID = 1;
 
 // Makes the window's pointer the current one (check: only while the pointer is over the window).
 void pm_pointer_apply(WINDOW record, BOOLEAN check);

@@ -7,15 +7,16 @@
 #include "zem/base.h"
 #include "zem/rect.h"
 
-// TRUE when hwnd is a live PM window of the calling process.
+// TRUE when hwnd is a PM window of the calling process, also while PM destroys it.
 BOOLEAN pm_hwnd_is_own(HWND hwnd);
 
 // Registers the library's classes, prefixed with the application name; the first failure is fatal.
 void pm_register_classes(const char* app_name);
 
-// The class of a record kind: writes app_name + suffix into buffer and the procedure into *proc, each
-// when given. A kind without a class is fatal.
-void pm_class_lookup(uint16_t kind, char* buffer, const char* app_name, PFNWP* proc);
+// The class of a record kind: writes app_name + suffix into buffer (size bytes, cut to fit) and the
+// procedure into *proc, each when given. Gives the length of the whole name, so that a caller can make
+// room for a name of any length; -1 for a kind without a class, which is fatal (nothing is written).
+int32_t pm_class_lookup(uint16_t kind, char* buffer, int32_t size, const char* app_name, PFNWP* proc);
 
 // The application's native message hook (attribute 703), TRUE when there is none.
 BOOLEAN pm_native_msg_hook(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, int32_t dialog_id);
@@ -42,3 +43,22 @@ WINDOW pm_select_active_target();
 void pm_obj_center_on_screen(WINDOW record);
 void pm_hwnd_center_on_desktop(HWND w);
 ZEM_RECT* pm_rect_inflate(ZEM_RECT* rect, int16_t dh, int16_t dv);
+
+// The class procedures, the utility window's procedure and the two frame subclass procedures.
+MRESULT doc_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT detdoc_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT child_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT task_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT drawtask_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT utility_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT pm_frame_top_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT pm_frame_doc_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+
+// The procedures of dialogs and controls, defined with them.
+MRESULT dialog_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+MRESULT control_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+
+// The frame class's own procedure, as every subclassing of a frame returns it: stored once a frame is
+// subclassed, called by the subclass procedures for what they leave to the frame.
+void pm_frame_proc_store(PFNWP proc);
+MRESULT pm_frame_proc_call(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);

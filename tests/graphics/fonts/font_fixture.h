@@ -96,6 +96,9 @@ inline const char* platform_face(const ZEM_FONT* font) {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Outside an application the library's texts are missing; that is reported as an error, which
+    // would end the process as a fatal report while the thread's reporting is not active.
+    zem::errmsg_activate();
     zemk_vobj_set_attr(nullptr, ATTR_FONT_MAPPER, 0);
     font_cache_free();
     zemk_vobj_set_attr(nullptr, ATTR_FONT_CACHE_SIZE, 4);

@@ -306,7 +306,10 @@ TEST_F(FontKernel, TwoThreadsMapAndListFontsAtOnce) {
       for (int32_t k = 0; k < n; ++k) zemv_mem_free(names[k]);
     }
   };
-  std::thread other(work, right.w, "times");
+  std::thread other([&] {
+    zem::errmsg_activate();  // the texts missing outside an application are errors here too
+    work(right.w, "times");
+  });
   work(left, "helvetica");
   other.join();
   EXPECT_FALSE(failed);

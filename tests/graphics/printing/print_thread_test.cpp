@@ -2,6 +2,7 @@
 // draw, how a cancel ends it, and what the printing calls do on the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Order {
   int pages = 2;
   int cancel_before_page = 0;  // 0: never
   std::vector<std::string> calls;
+  std::vector<zem::test::SeenReport> reports;
 };
 
 void fill_box(WINDOW window, int16_t top, int16_t left, ZEM_COLOR colour) {
@@ -34,8 +36,7 @@ void fill_box(WINDOW window, int16_t top, int16_t left, ZEM_COLOR colour) {
   zemk_dwin_draw_rect(window, &box);
 }
 
-void print_pages(intptr_t argument) {
-  auto* order = reinterpret_cast<Order*>(argument);
+void print_order(Order* order) {
   WINDOW window = zemk_print_create_win(order->record, order->title);
   order->calls.push_back(window ? "window" : "no window");
   if (!window) return;
@@ -54,6 +55,13 @@ void print_pages(intptr_t argument) {
     zemk_print_close_page(0);
   }
   zemk_vobj_destroy(window);
+}
+
+void print_pages(intptr_t argument) {
+  auto* order = reinterpret_cast<Order*>(argument);
+  const zem::test::Reports reports;  // as an application's handler would take them
+  print_order(order);
+  order->reports = reports.reports();
 }
 
 void print_thread(void* argument) { print_thread_main(print_pages, reinterpret_cast<intptr_t>(argument)); }
@@ -109,6 +117,8 @@ TEST_F(PrintThread, PrinterThatCannotBeOpenedGivesNoWindow) {
   order.record->name_length = 0;  // no queue to open
   print();
   EXPECT_EQ(order.calls, std::vector<std::string>{"no window"});
+  const zem::test::SeenReport invalid{0x347821, SEV_FATAL, "pprint", 1068};
+  EXPECT_NE(std::find(order.reports.begin(), order.reports.end(), invalid), order.reports.end());
   EXPECT_TRUE(dir.names().empty());
 }
 

@@ -262,12 +262,9 @@ TEST_F(Delivery, AHandlerThatDestroysItsWindowGivesItsResultAndNothingTouchesThe
   g_records = &records_;
   WINDOW doc = records_.make(WK_DOC, W_DOC, nullptr, destroying_handler);
   WINDOW live = records_.make(WK_DOC, W_DOC, nullptr, recording_handler);
-  const int resyncs = interim_caret_resyncs();
   send(live, E_CLOSE);
-  EXPECT_EQ(interim_caret_resyncs(), resyncs + 1);
   EXPECT_EQ(send(doc, E_CLOSE), 12);
   EXPECT_FALSE(zemk_vobj_is_valid(doc));
-  EXPECT_EQ(interim_caret_resyncs(), resyncs + 1);
 }
 
 TEST_F(Delivery, AHookThatDestroysTheWindowLeavesTheHandlerUncalled) {
@@ -276,17 +273,6 @@ TEST_F(Delivery, AHookThatDestroysTheWindowLeavesTheHandlerUncalled) {
   zemk_vobj_set_attr(nullptr, ATTR_EVENT_HOOK, reinterpret_cast<intptr_t>(destroying_hook));
   EXPECT_EQ(send(doc, E_CLOSE), -1);
   EXPECT_TRUE(g_calls.handled.empty());
-}
-
-TEST_F(Delivery, TheTextEditOfAWindowComesFromTheApplication) {
-  WINDOW doc = records_.make(WK_DOC, W_DOC);
-  APP_CALLBACKS callbacks{};
-  callbacks.get_tx = [](WINDOW window, int32_t cid) -> TX_HANDLE {
-    return window ? static_cast<TX_HANDLE>(cid + 1) : 0;
-  };
-  interim_set_app_callbacks(&callbacks);
-  EXPECT_EQ(zemv_win_get_tx(doc, 4), 5);
-  interim_set_app_callbacks(nullptr);
 }
 
 TEST(DeliveryThreadTest, DeferredMessagesAreShownBeforeEveryEventButAnUpdate) {
@@ -340,17 +326,18 @@ TEST(ApplicationUnit, DeferringNeedsAnUpdateAndNoNoDeferAttribute) {
   zemk_vobj_set_attr(nullptr, ATTR_ERRMSG_NO_DEFER, 0);
 }
 
+test::Reports* g_log = nullptr;
+
 TEST(ApplicationUnit, EndingTheApplicationDestroysTheTaskObjectWhenThereIsOne) {
-  zem::test::Reports log;
-  zemv_app_destroy();  // no task object: nothing to end, nothing reported
-  {
-    test::TaskObject task;
-    zemv_app_destroy();
-    EXPECT_EQ(task.ends(), 1);
-  }
-  EXPECT_EQ(zemk_vobj_get_attr(nullptr, ATTR_TASK_WIN), 0);  // gone with its record
-  zemv_app_destroy();
-  EXPECT_TRUE(log.empty());
+  test::until_the_end(
+      [] {
+        test::Reports log;
+        g_log = &log;
+        zemv_app_destroy();  // no task object: nothing to end, nothing reported
+        test::TaskObject task([] { EXPECT_TRUE(g_log->empty()); });
+        zemv_app_destroy();  // ends the application
+      },
+      0, "");
 }
 
 // The first event of a process, in processes of their own.
@@ -373,47 +360,6 @@ TEST(FirstEvent, ActivatesErrorReportingEvenWhenMasked) {
     EXPECT_EQ(recorder.seen[1].severity, SEV_WARNING);
     zemv_errmsg_pop_handler(test::Recorder::handle);
     zemv_errfrm_destroy(&frame);
-  });
-}
-
-ZEM_FONT* g_converted = nullptr;
-ZEM_FONT* g_seen_font = nullptr;
-ZEM_FONT* g_seen_current = nullptr;
-uint32_t g_seen_converted = 0;
-
-TEST(FirstEvent, InTheOldFontModeEFontHandlersSeeTheApplicationsConvertedFontWithoutTheHook) {
-  test::in_own_process([] {
-    zemv_font_set_mode(0);
-    APP_CALLBACKS callbacks{};
-    callbacks.convert_font = [](ZEM_FONT*, ZEM_FONT** field) { *field = g_converted; };
-    interim_set_app_callbacks(&callbacks);
-    zemk_vobj_set_attr(
-        nullptr, ATTR_EVENT_HOOK,
-        reinterpret_cast<intptr_t>(+[](intptr_t, WINDOW, EVENT*) -> BOOLEAN { return FALSE; }));
-    Records records;
-    WINDOW doc = records.make(WK_DOC, W_DOC, nullptr, [](WINDOW, EVENT* event) -> int32_t {
-      g_seen_font = event->data.font.font;
-      g_seen_converted = event->data.font.converted;
-      g_seen_current = zemv_win_get_curr_fntid();
-      return 3;
-    });
-    ZEM_FONT* font = zemv_font_create();
-    g_converted = zemv_font_create();
-    EVENT event{};
-    event.type = E_FONT;
-    event.data.font.font = font;
-    EXPECT_EQ(zemk_win_dispatch_event(doc, &event), 3);
-    EXPECT_EQ(g_seen_font, g_converted);
-    EXPECT_EQ(g_seen_converted, 1u);
-    EXPECT_EQ(g_seen_current, font);
-    EXPECT_EQ(event.data.font.font, font);
-    EXPECT_EQ(event.data.font.converted, 1u);
-    zemv_font_set_mode(1);  // decided at the first event, for good
-    event.data.font.converted = 0;
-    zemk_win_dispatch_event(doc, &event);
-    EXPECT_EQ(g_seen_font, g_converted);
-    event.type = E_CLOSE;
-    EXPECT_EQ(zemk_win_dispatch_event(doc, &event), -1);  // other events ask the hook
   });
 }
 

@@ -8,6 +8,7 @@
 #include "pm/resources.h"
 #include "support/reports.h"
 #include "window/operations/operations.h"
+#include "window/translation/translation.h"
 #include "window/window_support.h"
 #include "zem/app.h"
 #include "zem/scr.h"
@@ -289,7 +290,7 @@ std::vector<std::pair<HWND, WINDOW>>& quiet_seen() {
   return seen;
 }
 void watch_quiet(HWND hwnd, ULONG msg) {
-  if (msg == WM_SETWINDOWPARAMS || msg == WM_SETFOCUS) quiet_seen().push_back({hwnd, interim_quiet_ctl()});
+  if (msg == WM_SETWINDOWPARAMS || msg == WM_SETFOCUS) quiet_seen().push_back({hwnd, pm_quiet_ctl()});
 }
 
 TEST_F(Focus, TheLibrarysOwnChangesOfAControlAreQuietExceptAnEditFieldsFocus) {
@@ -303,7 +304,7 @@ TEST_F(Focus, TheLibrarysOwnChangesOfAControlAreQuietExceptAnEditFieldsFocus) {
   zemk_scr_set_focus_vobj(check);
   const std::vector<std::pair<HWND, WINDOW>> expected(2, {check->client, check});
   EXPECT_EQ(quiet_seen(), expected);
-  EXPECT_EQ(interim_quiet_ctl(), nullptr) << "the mark ends with the call";
+  EXPECT_EQ(pm_quiet_ctl(), nullptr) << "the mark ends with the call";
   quiet_seen().clear();
   zemk_scr_set_focus_vobj(field);
   test::message_watch() = nullptr;

@@ -132,6 +132,9 @@ TEST(Capabilities, EachTypeHasTheBitsOfItsMask) {
 // The screen, the task window in it, a document inside that and a child window inside the document.
 class Tree : public testing::Test {
  protected:
+  // The platform calls of these records fail and are reported: as errors, not as the fatal reports
+  // that end the process, since the thread's reporting is active.
+  bool reporting = (errmsg_activate(), true);
   Records records;
   WINDOW screen = records.make(WK_SCREEN, W_SCREEN);
   WINDOW task = records.make(WK_TASK, W_TASK, screen);
