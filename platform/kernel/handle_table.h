@@ -53,9 +53,9 @@ class HandleTable {
   HandleTable() = default;
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
-  ~HandleTable() {
-    for (auto& chunk : chunks_) delete[] chunk.load(std::memory_order_relaxed);
-  }
+  // A table and its objects last as long as the process: what still runs at exit (another thread, a
+  // static of the libraries) may look a handle up then.
+  ~HandleTable() = default;
 
   // Takes the object and gives its handle; 0 (and the object deleted) when the table is full or memory
   // cannot be had.
