@@ -53,9 +53,16 @@ class HandleTable {
   HandleTable() = default;
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
-  // A table and its objects last as long as the process: what still runs at exit (another thread, a
-  // static of the libraries) may look a handle up then.
-  ~HandleTable() = default;
+  // Frees the objects still in the table. The platform's own tables are never destroyed: what still
+  // runs at exit (another thread, a static of the libraries) may look a handle up then.
+  ~HandleTable() {
+    for (auto& held : chunks_) {
+      Slot* chunk = held.load(std::memory_order_relaxed);
+      if (!chunk) continue;
+      for (uint32_t i = 0; i < kChunk; ++i) delete chunk[i].object.load(std::memory_order_relaxed);
+      delete[] chunk;
+    }
+  }
 
   // Takes the object and gives its handle; 0 (and the object deleted) when the table is full or memory
   // cannot be had.

@@ -15,7 +15,11 @@ struct AccelTable {
   USHORT codepage = 0;
   std::vector<ACCEL> entries;
 };
-HandleTable<AccelTable, HandleKind::kAccelTable> g_tables;
+// Lives as long as the process (see HandleTable).
+HandleTable<AccelTable, HandleKind::kAccelTable>& accel_tables() {
+  static auto* table = new HandleTable<AccelTable, HandleKind::kAccelTable>;
+  return *table;
+}
 
 // The help command of F1 in the queue's table.
 constexpr USHORT kHelpCommand = 0;
@@ -37,7 +41,7 @@ HACCEL make_table(const ACCEL* entries, size_t count, USHORT codepage) {
   auto table = std::make_unique<AccelTable>();
   table->codepage = codepage;
   table->entries.assign(entries, entries + count);
-  return g_tables.add(std::move(table));
+  return accel_tables().add(std::move(table));
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ HACCEL make_table(const ACCEL* entries, size_t count, USHORT codepage) {
 HACCEL make_system_accel_table() { return make_table(kSystemKeys, std::size(kSystemKeys), 0); }
 
 bool accel_lookup(HACCEL handle, const QMSG& key, ACCEL& found) {
-  AccelTable* table = g_tables.find(handle);
+  AccelTable* table = accel_tables().find(handle);
   if (!table) return false;
   const ULONG flags = USHORT1FROMMP(key.mp1);
   const USHORT character = USHORT1FROMMP(key.mp2);
@@ -86,7 +90,7 @@ PM_API HACCEL WinCreateAccelTable(HAB, const ACCELTABLE* table) {
 }
 
 PM_API BOOL WinDestroyAccelTable(HACCEL haccel) {
-  if (!g_tables.find(haccel)) return FALSE;
+  if (!accel_tables().find(haccel)) return FALSE;
   std::function<void(Window*)> take_off = [&](Window* window) {
     if (window->accel == haccel) window->accel = 0;
     for (Window* child : window->children) take_off(child);
@@ -94,11 +98,11 @@ PM_API BOOL WinDestroyAccelTable(HACCEL haccel) {
   if (desktop()) take_off(desktop());
   if (object_window()) take_off(object_window());
   if (Queue* queue = current_queue(); queue && queue->accel == haccel) queue->accel = 0;
-  return g_tables.remove(haccel);
+  return accel_tables().remove(haccel);
 }
 
 PM_API ULONG WinCopyAccelTable(HACCEL haccel, ACCELTABLE* buffer, ULONG cb) {
-  AccelTable* table = g_tables.find(haccel);
+  AccelTable* table = accel_tables().find(haccel);
   if (!table) return 0;
   const size_t needed = PM_ACCELTABLE_SIZE(table->entries.size());
   if (!buffer) return static_cast<ULONG>(needed);
@@ -118,7 +122,7 @@ PM_API HACCEL WinQueryAccelTable(HAB, HWND hwnd) {
 }
 
 PM_API BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwnd) {
-  if (haccel && !g_tables.find(haccel)) return FALSE;
+  if (haccel && !accel_tables().find(haccel)) return FALSE;
   if (!hwnd) {
     Queue* queue = current_queue();
     if (!queue) return FALSE;

@@ -14,7 +14,11 @@ namespace {
 
 constexpr ULONG kTimerLimit = 1000;
 
-HandleTable<Queue, HandleKind::kQueue> g_queues;
+// Lives as long as the process (see HandleTable).
+HandleTable<Queue, HandleKind::kQueue>& queues() {
+  static auto* table = new HandleTable<Queue, HandleKind::kQueue>;
+  return *table;
+}
 Display* g_display = nullptr;
 TID g_display_tid = 0;
 std::atomic<Queue*> g_first_queue{nullptr};
@@ -127,7 +131,7 @@ Queue* require_queue(HAB hab) {
 }  // namespace
 
 Queue* current_queue() { return t_queue; }
-Queue* queue_of(HMQ hmq) { return hmq == HMQ_CURRENT ? t_queue : g_queues.find(hmq); }
+Queue* queue_of(HMQ hmq) { return hmq == HMQ_CURRENT ? t_queue : queues().find(hmq); }
 HAB hab_of(TID tid) { return 0x10000 + tid; }
 Display* display() { return g_display; }
 bool on_display_thread() { return g_display && pm::kernel::current_thread_id() == g_display_tid; }
@@ -220,7 +224,7 @@ PM_API HMQ WinCreateMsgQueue(HAB hab, LONG) {
     Queue* made = queue.get();
     std::lock_guard lock(g_tables_lock);
     // The table takes the queue; when it is full the queue is gone.
-    const HMQ handle = g_queues.add(std::move(queue));
+    const HMQ handle = queues().add(std::move(queue));
     if (!handle) return HMQ{0};
     made->handle = handle;
     t_queue = made;
@@ -231,7 +235,7 @@ PM_API HMQ WinCreateMsgQueue(HAB hab, LONG) {
 }
 
 PM_API BOOL WinDestroyMsgQueue(HMQ hmq) {
-  Queue* queue = g_queues.find(hmq);
+  Queue* queue = queues().find(hmq);
   if (!queue || queue != t_queue) return FALSE;
   std::unique_ptr<Queue> gone;
   {
@@ -245,7 +249,7 @@ PM_API BOOL WinDestroyMsgQueue(HMQ hmq) {
     if (object_window()) detach(object_window());
     Queue* expected = queue;
     g_first_queue.compare_exchange_strong(expected, nullptr);
-    gone = g_queues.take(hmq);
+    gone = queues().take(hmq);
     t_queue = nullptr;
   }
   if (gone->accel) WinDestroyAccelTable(gone->accel);

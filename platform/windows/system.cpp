@@ -68,7 +68,11 @@ struct Pointer {
   int hot_x = 0, hot_y = 0, width = 0, height = 0;
   std::vector<uint32_t> argb;  // rows top to bottom
 };
-HandleTable<Pointer, HandleKind::kPointer> g_pointers;
+// Lives as long as the process (see HandleTable).
+HandleTable<Pointer, HandleKind::kPointer>& pointers() {
+  static auto* table = new HandleTable<Pointer, HandleKind::kPointer>;
+  return *table;
+}
 
 struct SystemPointer {
   LONG id;
@@ -91,7 +95,7 @@ HPOINTER system_pointer(LONG id, bool copy) {
       auto pointer = std::make_unique<Pointer>();
       pointer->shape = kSystemPointers[i].shape;
       pointer->system = !copy;
-      const HPOINTER made = g_pointers.add(std::move(pointer));
+      const HPOINTER made = pointers().add(std::move(pointer));
       if (copy) return made;
       g_system_pointers[i] = made;
     }
@@ -147,7 +151,11 @@ size_t read_bitmap(const uint8_t* at, size_t left, int& width, int& height, std:
 struct SwitchEntry {
   SWCNTRL data;
 };
-HandleTable<SwitchEntry, HandleKind::kSwitchEntry> g_switches;
+// Lives as long as the process (see HandleTable).
+HandleTable<SwitchEntry, HandleKind::kSwitchEntry>& switch_entries() {
+  static auto* table = new HandleTable<SwitchEntry, HandleKind::kSwitchEntry>;
+  return *table;
+}
 
 void show_switch_entry(const SWCNTRL& entry) {
   Window* window = window_of(entry.hwnd);
@@ -155,7 +163,7 @@ void show_switch_entry(const SWCNTRL& entry) {
   if (!top || !top->surface || !display() || !on_display_thread()) return;
   display()->set_title(top->surface,
                        cp850_to_utf8(std::string_view(entry.szSwtitle, strnlen(entry.szSwtitle, 63))));
-  if (Pointer* icon = g_pointers.find(entry.hwndIcon); icon && !icon->argb.empty()) {
+  if (Pointer* icon = pointers().find(entry.hwndIcon); icon && !icon->argb.empty()) {
     display()->set_icon(top->surface, icon->width, icon->height, icon->argb.data());
   }
 }
@@ -174,12 +182,12 @@ PointerShape pointer_shape(HPOINTER handle) {
   for (size_t i = 0; i < std::size(kSystemPointers); ++i) {
     if (handle && g_system_pointers[i] == handle) return kSystemPointers[i].shape;
   }
-  Pointer* pointer = g_pointers.find(handle);
+  Pointer* pointer = pointers().find(handle);
   return pointer ? pointer->shape : PointerShape::kArrow;
 }
 
 bool pointer_image(HPOINTER handle, int& width, int& height, const uint32_t*& argb) {
-  const Pointer* pointer = g_pointers.find(handle);
+  const Pointer* pointer = pointers().find(handle);
   if (!pointer) return false;
   width = pointer->argb.empty() ? 0 : pointer->width;
   height = pointer->argb.empty() ? 0 : pointer->height;
@@ -194,7 +202,7 @@ void show_pointer_on(Window* top) {
   PointerShape shape = PointerShape::kHidden;
   if (g_pointer_hidden == 0) {
     shape = pointer_shape(g_pointer);
-    if (const Pointer* loaded = shape == PointerShape::kArrow ? g_pointers.find(g_pointer) : nullptr;
+    if (const Pointer* loaded = shape == PointerShape::kArrow ? pointers().find(g_pointer) : nullptr;
         loaded && !loaded->argb.empty()) {
       image = loaded;
       shape = PointerShape::kImage;
@@ -302,32 +310,32 @@ PM_API HPOINTER WinLoadPointer(HWND, HMODULE module, ULONG id) {
       // A mask bit of 1 is transparent.
       pointer->argb[i] = mask[i] ? 0 : 0xFF000000u | colour[i];
     }
-    return g_pointers.add(std::move(pointer));
+    return pointers().add(std::move(pointer));
   });
   DosFreeResource(data);
   return made;
 }
 
 PM_API BOOL WinDestroyPointer(HPOINTER handle) {
-  Pointer* pointer = g_pointers.find(handle);
+  Pointer* pointer = pointers().find(handle);
   if (!pointer) return FALSE;
   if (pointer->system) return TRUE;
   if (g_pointer == handle) g_pointer = 0;
-  return g_pointers.remove(handle);
+  return pointers().remove(handle);
 }
 
 PM_API BOOL WinSetPointer(HWND, HPOINTER handle) {
   // A system pointer's own number (SPTR_) stands for it: no handle takes such a small value.
   if (handle >= SPTR_ARROW && handle <= SPTR_SIZENS)
     handle = system_pointer(static_cast<LONG>(handle), false);
-  if (handle && !g_pointers.find(handle)) return FALSE;
+  if (handle && !pointers().find(handle)) return FALSE;
   g_pointer = handle;
   if (!display() || !on_display_thread() || !desktop()) return TRUE;
   for (Window* top : desktop()->children) show_pointer_on(top);
   return TRUE;
 }
 
-PM_API HPOINTER WinQueryPointer(HWND) { return g_pointers.find(g_pointer) ? g_pointer : 0; }
+PM_API HPOINTER WinQueryPointer(HWND) { return pointers().find(g_pointer) ? g_pointer : 0; }
 
 // The pointer has a level: each FALSE hides it once more, each TRUE takes one hiding back.
 PM_API BOOL WinShowPointer(HWND, BOOL show) {
@@ -348,12 +356,12 @@ PM_API HSWITCH WinAddSwitchEntry(const SWCNTRL* entry) {
     made->data = *entry;
     made->data.szSwtitle[sizeof made->data.szSwtitle - 1] = 0;
     show_switch_entry(made->data);
-    return g_switches.add(std::move(made));
+    return switch_entries().add(std::move(made));
   });
 }
 
 PM_API ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* entry) {
-  SwitchEntry* found = g_switches.find(hswitch);
+  SwitchEntry* found = switch_entries().find(hswitch);
   if (!found) return PMERR_INVALID_HANDLE;
   if (!entry) return PMERR_INVALID_PARAMETER;
   found->data = *entry;
@@ -363,7 +371,7 @@ PM_API ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* entry) {
 }
 
 PM_API ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry) {
-  SwitchEntry* found = g_switches.find(hswitch);
+  SwitchEntry* found = switch_entries().find(hswitch);
   if (!found) return PMERR_INVALID_HANDLE;
   if (!entry) return PMERR_INVALID_PARAMETER;
   *entry = found->data;
@@ -371,7 +379,7 @@ PM_API ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry) {
 }
 
 PM_API ULONG WinRemoveSwitchEntry(HSWITCH hswitch) {
-  return g_switches.remove(hswitch) ? 0 : PMERR_INVALID_HANDLE;
+  return switch_entries().remove(hswitch) ? 0 : PMERR_INVALID_HANDLE;
 }
 
 }  // extern "C"

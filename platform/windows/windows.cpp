@@ -20,7 +20,11 @@ namespace {
 
 // The window handles, which own the windows. Changed under g_tables_lock too, which posting threads
 // hold while they look at a window.
-HandleTable<Window, HandleKind::kWindow> g_windows;
+// Lives as long as the process (see HandleTable).
+HandleTable<Window, HandleKind::kWindow>& windows() {
+  static auto* table = new HandleTable<Window, HandleKind::kWindow>;
+  return *table;
+}
 
 Window* g_desktop = nullptr;
 Window* g_object = nullptr;
@@ -41,7 +45,7 @@ WindowClass* g_builtin[32];
 Window* add_window(std::unique_ptr<Window> window) {
   std::lock_guard lock(g_tables_lock);
   Window* added = window.get();
-  const HWND handle = g_windows.add(std::move(window));
+  const HWND handle = windows().add(std::move(window));
   if (!handle) return nullptr;
   added->handle = handle;
   return added;
@@ -49,7 +53,7 @@ Window* add_window(std::unique_ptr<Window> window) {
 
 std::unique_ptr<Window> remove_window(Window* window) {
   std::lock_guard lock(g_tables_lock);
-  return g_windows.take(window->handle);
+  return windows().take(window->handle);
 }
 
 size_t words_size(ULONG bytes) {
@@ -273,7 +277,7 @@ BOOL write_word(HWND hwnd, LONG index, T value) {
 Window* window_of(HWND hwnd) {
   if (hwnd == HWND_DESKTOP) return g_desktop;
   if (hwnd == HWND_OBJECT) return g_object;
-  return g_windows.find(hwnd);
+  return windows().find(hwnd);
 }
 
 Window* desktop() { return g_desktop; }
@@ -787,7 +791,11 @@ struct Enumeration {
   std::vector<HWND> windows;
   size_t next = 0;
 };
-HandleTable<Enumeration, HandleKind::kEnumeration> g_enumerations;
+// Lives as long as the process (see HandleTable).
+HandleTable<Enumeration, HandleKind::kEnumeration>& enumerations() {
+  static auto* table = new HandleTable<Enumeration, HandleKind::kEnumeration>;
+  return *table;
+}
 
 }  // namespace
 
@@ -818,12 +826,12 @@ PM_API HENUM WinBeginEnumWindows(HWND parent) {
     for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
       enumeration->windows.push_back((*it)->handle);
     }
-    return g_enumerations.add(std::move(enumeration));
+    return enumerations().add(std::move(enumeration));
   });
 }
 
 PM_API HWND WinGetNextWindow(HENUM henum) {
-  Enumeration* enumeration = g_enumerations.find(henum);
+  Enumeration* enumeration = enumerations().find(henum);
   if (!enumeration) return 0;
   while (enumeration->next < enumeration->windows.size()) {
     const HWND hwnd = enumeration->windows[enumeration->next++];
@@ -832,7 +840,7 @@ PM_API HWND WinGetNextWindow(HENUM henum) {
   return 0;
 }
 
-PM_API BOOL WinEndEnumWindows(HENUM henum) { return g_enumerations.remove(henum); }
+PM_API BOOL WinEndEnumWindows(HENUM henum) { return enumerations().remove(henum); }
 
 PM_API MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window* window = window_of(hwnd);
