@@ -11,6 +11,7 @@
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
+#include "window/menus/menus.h"
 #include "window/records/window_record.h"
 #include "window/translation/translation.h"
 #include "zem/dwin.h"
@@ -497,6 +498,45 @@ TEST(Caret, TheCaretHoldsThePMCursorOnlyWhileItsWindowHasTheFocus) {
     zemk_scr_set_focus_vobj(doc);
     app.pump();
     EXPECT_TRUE(caret->created) << "the cursor comes back with the focus";
+  });
+}
+
+// The texts of a PM menu's items, in order.
+std::vector<std::string> bar_texts(HWND bar) {
+  std::vector<std::string> texts;
+  const auto count = LONGFROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, nullptr, nullptr));
+  for (LONG i = 0; i < count; ++i) {
+    const auto id = SHORT1FROMMR(WinSendMsg(bar, MM_ITEMIDFROMPOSITION, MPFROMSHORT(i), nullptr));
+    char text[64] = {};
+    WinSendMsg(bar, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+TEST(Menus, DocumentsTakeTurnsInTheTaskWindowsBar) {
+  test::run_app({}, [](App& app) {
+    char one[] = "~One", two[] = "~Two", item[] = "~Item";
+    MENU_ITEM items[2] = {{101, item, 0, MENU_ITEM_ENABLED, nullptr}, {}};
+    MENU_ITEM first_tree[2] = {{100, one, 0, MENU_ITEM_ENABLED, items}, {}};
+    MENU_ITEM second_tree[2] = {{200, two, 0, MENU_ITEM_ENABLED, items}, {}};
+    WINDOW first = zemk_win_create(W_DOC, &kWhere, "First", RID_STANDARD_MENU_BAR, app.task(),
+                                   WIN_FLAG_SIZABLE, EVENT_MASK_ALL, ignore, 0);
+    WINDOW second = zemk_win_create(W_DOC, &kWhere, "Second", RID_STANDARD_MENU_BAR, app.task(),
+                                    WIN_FLAG_SIZABLE, EVENT_MASK_ALL, ignore, 0);
+    zemk_menu_set_tree(first, first_tree);
+    zemk_menu_set_tree(second, second_tree);
+    const HWND bar = pm_obj_get_menu_rec(app.task())->bar;
+    zemk_scr_set_focus_vobj(first);
+    app.pump();
+    EXPECT_EQ(bar_texts(bar), std::vector<std::string>{"~One"});
+    zemk_scr_set_focus_vobj(second);
+    app.pump();
+    EXPECT_EQ(bar_texts(bar), std::vector<std::string>{"~Two"});
+    zemk_vobj_destroy(second);
+    zemk_vobj_destroy(first);
+    app.pump();
+    EXPECT_EQ(bar_texts(bar), (std::vector<std::string>{"~Edit", "F~ont", "~Help"})) << "the task's own";
   });
 }
 
