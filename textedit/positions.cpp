@@ -39,6 +39,7 @@ KeptPositions::KeptPositions(TX_EDIT* e) : e_(e) {
   ++tx_globals()->kept_depth;
   org_par_ = e->org_par;
   org_line_ = e->org_line;
+  had_pars_ = txm_has_pars(e) && e->par_count > 0;
   for (int i = 0; i < kCount; ++i) {
     const uint16_t par = i == kOrigin ? e->org_par : position(e, i)->par;
     const uint16_t line = i == kOrigin ? e->org_line : position(e, i)->line;
@@ -50,8 +51,11 @@ KeptPositions::KeptPositions(TX_EDIT* e) : e_(e) {
 }
 
 void KeptPositions::paragraph_inserted(uint16_t index) {
-  for (Place& p : places_) {
-    if (p.par >= index) ++p.par;
+  if (!had_pars_) return;
+  for (int i = 0; i < kCount; ++i) {
+    Place& p = places_[i];
+    const bool at_par_top = p.par == index && p.offset == 0;
+    if (p.par > index || (p.par == index && !(i == kOrigin && at_par_top))) ++p.par;
   }
 }
 

@@ -24,7 +24,9 @@ class KeptPositions {
   // A change that ends without restore() leaves the positions as they are.
   ~KeptPositions();
 
-  // A paragraph was inserted before index.
+  // A paragraph was inserted before index. The first paragraph of an edit moves nothing: every position
+  // of an empty edit stands at the start of the text. The origin at the top of paragraph index stays
+  // there, so the new paragraph shows where the view shows the text that follows it.
   void paragraph_inserted(uint16_t index);
   // Paragraph par was removed.
   void paragraph_removed(uint16_t par);
@@ -51,6 +53,7 @@ class KeptPositions {
   Place places_[kCount];
   uint16_t org_par_;
   uint16_t org_line_;
+  bool had_pars_;
 };
 
 }  // namespace zem

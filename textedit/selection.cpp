@@ -21,6 +21,12 @@ constexpr Report kMoveUnlock = kUnit.fatal(0x34FA20, 0);
 
 bool blank_byte(char c) { return c == ' ' || c == '\t'; }
 
+// The end of a wrapped line and the start of the next are one place in the text.
+bool same_place(const TX_EDIT* e, const TX_POS& a, const TX_POS& b) {
+  return a.par == b.par &&
+         txm_line_start(e, a.par, a.line) + a.col == txm_line_start(e, b.par, b.line) + b.col;
+}
+
 }  // namespace
 
 TX_POS* txv_pos_from_point(TX_EDIT* e, ZEM_POINT point, TX_POS* pos) {
@@ -83,7 +89,9 @@ void txc_extend_selection(TX_EDIT* e, const TX_POS* p, BOOLEAN shift) {
     const TX_POS end = anchor_first ? e->sel_active : e->sel_anchor;
     e->sel_anchor = txm_pos_compare(*p, start) < 0 ? end : start;
   }
-  e->sel_active = *p;
+  // A drag back to where it started leaves a caret, though the two ends may name that place each
+  // on its own line.
+  e->sel_active = same_place(e, *p, e->sel_anchor) ? e->sel_anchor : *p;
   txv_update_highlight(e, TRUE);
 }
 

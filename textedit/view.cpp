@@ -95,6 +95,17 @@ void draw_line(TX_EDIT* e, uint16_t par, uint16_t line, int32_t y) {
   }
 }
 
+// A line drawn inside its own cell. Opaque text fills a box one row taller than the cell, and glyphs
+// may ink above the ascent or below the descent: clipped to the cell, a line never touches its
+// neighbours, so redrawing one line alone leaves what a full repaint would show.
+void draw_line_in_cell(TX_EDIT* e, uint16_t par, uint16_t line, int32_t y, const ZEM_RECT& cell) {
+  ZEM_RECT clip;
+  if (!zemv_rect_intersect(&clip, &cell, &e->view)) return;
+  zemk_dwin_set_clip(e->win, &clip);
+  draw_line(e, par, line, y);
+  zemk_dwin_set_clip(e->win, &e->view);
+}
+
 // Lines line1 .. line2 of a paragraph; FALSE when the walk reached the bottom of the view.
 BOOLEAN draw_par_lines(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t line2, BOOLEAN only_update) {
   if (e->state & kStateDoomed) return FALSE;
@@ -110,7 +121,7 @@ BOOLEAN draw_par_lines(TX_EDIT* e, uint16_t par, uint16_t line1, uint16_t line2,
     const ZEM_RECT cell{clamp16(y + e->descent - e->line_height), e->view.left, clamp16(y + e->descent),
                         e->view.right};
     if (!only_update || zemk_dwin_is_update_needed(e->win, &cell)) {
-      draw_line(e, par, static_cast<uint16_t>(line), y);
+      draw_line_in_cell(e, par, static_cast<uint16_t>(line), y, cell);
     }
   }
   return TRUE;

@@ -150,7 +150,8 @@ ZEM_API BOOLEAN zemk_dwin_draw_text(WINDOW object, int32_t x, int32_t y, const c
   ZEM_FONT* font = pm_obj_get_font(object);
   if (font) font_ensure_mapped(font);
   const auto length = count >= 0 ? count : static_cast<int32_t>(std::strlen(text));
-  // The baseline lies one row lower on the screen than the point (x, y) would convert to.
+  // The baseline lies one row higher on the screen than the point (x, y) would convert to: the glyphs
+  // stand on row y - 1 and their descenders start at row y.
   const POINTL base{static_cast<int16_t>(x), drawing.height() - static_cast<int16_t>(y)};
   if (drawing.tools()->opaque_text && font) paint_text_box(drawing, font, base, text, length);
   pm_gpi_set_text_tools(drawing.ps(), drawing.tools(), drawing.palette());

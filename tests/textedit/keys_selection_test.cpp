@@ -209,6 +209,22 @@ TEST_F(Mouse, DragSelectsAndReleaseEndsTheCapture) {
   EXPECT_FALSE(mouse(E_MOUSE_MOVE, 50, 2));
 }
 
+TEST_F(Mouse, ADragFromALineStartToTheEndOfTheLineAboveLeavesACaret) {
+  const TX_HANDLE h = four_a_edit(0, 1);
+  add({"aaaa aaaa"}, h);
+  ASSERT_EQ(par_lines(0, h), (std::vector<std::string>{"aaaa ", "aaaa"}));
+  const int16_t lh = static_cast<int16_t>(Locked(h)->line_height);
+  mouse(E_MOUSE_DOWN, 0, static_cast<int16_t>(lh + 2), false, 1);
+  mouse(E_MOUSE_MOVE, 190, 2, false, 1);
+  mouse(E_MOUSE_UP, 190, 2, false, 1);
+  uint16_t p1, l1, c1, p2, l2, c2;
+  zemv_tx_get_sel(h, &p1, &l1, &c1, &p2, &l2, &c2);
+  EXPECT_TRUE(p1 == p2 && l1 == l2 && c1 == c2) << l1 << "." << c1 << " to " << l2 << "." << c2;
+  key(127, false, 1);
+  EXPECT_EQ(all_text(h), "aaaa aaa");
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Mouse, DestroyingTheEditOrPressingOutsideEndsTheDrag) {
   const TX_HANDLE h = make_edit(0, 0, 1, 0, ZEM_RECT{0, 0, 50, 100});
   add({"word word"}, h);

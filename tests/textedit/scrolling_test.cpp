@@ -53,6 +53,29 @@ TEST_F(Scrolling, TheOriginStaysBetweenTheStartAndTheLastFullView) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(Scrolling, NewParagraphsAtTheTopOfTheViewShowThere) {
+  // The first paragraph of an empty edit, wrapped into several lines, is shown from its first line.
+  const TX_HANDLE h = four_a_edit(0, 1);
+  ASSERT_TRUE(zemv_tx_add_par(h, 0xFFFF, "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa"));
+  ASSERT_EQ(zemv_tx_get_num_lines(h), 10);
+  EXPECT_EQ(first_line(h), 0);
+  // One inserted before the first visible line shows at the top.
+  ASSERT_TRUE(zemv_tx_add_par(h, 0, "a"));
+  uint16_t par = 9, line = 9;
+  zemv_tx_get_origin(h, &par, &line, nullptr, nullptr);
+  EXPECT_EQ(par, 0);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(difference_from_full_repaint(h, 1), "");
+  // Below the top of the view the origin follows its text.
+  zemv_tx_scroll_vert(h, -1);
+  ASSERT_TRUE(zemv_tx_add_par(h, 0, "b"));
+  zemv_tx_get_origin(h, &par, &line, nullptr, nullptr);
+  EXPECT_EQ(par, 2);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(difference_from_full_repaint(h, 1), "");
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Scrolling, PixelAmountsRoundToWholeLines) {
   add_lines(30);
   Locked e(handle);

@@ -134,6 +134,13 @@ TEST_F(Redraw, EveryChangeLeavesTheWindowAsAFullRepaintWould) {
          t.key(13, false, 1);
        },
        "aaa a\naa aaa\naa"},
+      {"type a descender above a line of text",
+       {"aa", "aa"},
+       [](test::ViewTest& t, TX_HANDLE h) {
+         zemv_tx_set_sel(h, 0, 0, 0, 0, 0, 0);
+         t.key('g', false, 1);
+       },
+       "gaa\naa"},
       {"select across lines, then type over the selection",
        {"aaa aaa aaa", "aaaa"},
        [](test::ViewTest& t, TX_HANDLE h) {
