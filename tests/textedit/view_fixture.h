@@ -37,6 +37,18 @@ struct WindowTools {
   }
 };
 
+// Hides the PM text cursor of a window for the life of the guard.
+class CursorHidden {
+ public:
+  explicit CursorHidden(HWND hwnd) : hwnd_(hwnd) { WinShowCursor(hwnd_, FALSE); }
+  ~CursorHidden() { WinShowCursor(hwnd_, TRUE); }
+  CursorHidden(const CursorHidden&) = delete;
+  CursorHidden& operator=(const CursorHidden&) = delete;
+
+ private:
+  HWND hwnd_;
+};
+
 class ViewTest : public EditTest {
  protected:
   // The first pixel where the window differs from a fresh full repaint of the edit, or "".
@@ -46,6 +58,8 @@ class ViewTest : public EditTest {
     w.paint_pending();
     ZEM_RECT frame{};
     zemv_tx_get_rect(h, &frame);
+    // The text cursor blinks over the text: it is no part of what the edit drew.
+    const CursorHidden hidden(w.w->client);
     const std::vector<uint32_t> shown = w.pixels(frame);
     {
       Locked e(h);
