@@ -17,12 +17,13 @@ using zem::Unit;
 constexpr Unit kUnit{"pmisc"};
 constexpr Report kInvalidEscape = kUnit.error(zem::kInvalidEscape, 141);
 
+// args is the caller's started list.
 BOOLEAN page_metrics(va_list args) {
-  auto* record = va_arg(args, PRINT_RECORD*);
+  auto* record = va_arg(args, PRINT_RECORD*);  // NOLINT(clang-analyzer-valist.Uninitialized)
   int32_t scratch[4] = {};
   int32_t* out[4] = {};
   for (int i = 0; i < 4; ++i) {
-    out[i] = va_arg(args, int32_t*);
+    out[i] = va_arg(args, int32_t*);  // NOLINT(clang-analyzer-valist.Uninitialized)
     if (!out[i]) out[i] = &scratch[i];
   }
   return pm_print_get_page_metrics(record, out[0], out[1], out[2], out[3]);
