@@ -15,6 +15,7 @@
 #include "graphics/palettes/palettes.h"
 #include "graphics/presentation/presentation_space.h"
 #include "pm/dev.h"
+#include "pm/dialogs.h"
 #include "pm/frame.h"
 #include "pm/shell.h"
 #include "window/attributes/attributes.h"
@@ -188,11 +189,8 @@ void require_task_object() {
   pm_shutdown_exit(1);
 }
 
-// The platform has no message box yet: the text goes to stderr, as a box does where no one can see
-// it.
 void show_installation_error() {
-  std::fputs("Installation Error: Incompatible ZEM DLL\n", stderr);
-  std::fflush(stderr);
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Incompatible ZEM DLL", "Installation Error", 0, MB_OK);
 }
 
 [[noreturn]] void main_loop() {
