@@ -98,10 +98,10 @@ struct AppInternals {
     const int argc = static_cast<int>(words.size());
     APP_CONFIG config = {o.menu_bar, 0, 0, o.app_name, o.task_title};
     if (!o.callbacks && !o.version) {
-      zem_app_run(argc, argv.data(), task_handler, &config, nullptr);
+      zem_app_run(argc, argv.data(), task_handler, &config, o.resources);
       std::exit(4);
     }
-    if (!app_install_resources(nullptr)) std::exit(5);
+    if (!app_install_resources(o.resources)) std::exit(5);
     if (config.menu_bar == 0) config.menu_bar = RID_STANDARD_MENU_BAR;
     zemk_app_dllmain(argc, argv.data(), o.callbacks ? o.callbacks : &kAppCallbacks,
                      o.version ? o.version : &kAppVersion, 0, task_handler, &config);

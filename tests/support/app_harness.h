@@ -25,6 +25,7 @@
 #include "tests/support/reports.h"
 #include "zem/app.h"
 #include "zem/win.h"
+#include "zem/zem_app.h"
 
 namespace zem::test {
 
@@ -45,6 +46,9 @@ struct AppOptions {
   // NULL: those that zem_app_run hands in.
   const APP_CALLBACKS* callbacks = nullptr;
   const API_VERSION* version = nullptr;
+  // The application's own resources, laid over the standard ones; read at start-up, so they may be
+  // filled in by prepare.
+  const ZEM_RESOURCES* resources = nullptr;
   // The program's arguments after its name.
   std::vector<std::string> arguments;
   // Runs in the application's process just before start-up; may be NULL.
