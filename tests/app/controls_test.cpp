@@ -12,6 +12,7 @@
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
+#include "window/dialogs/dialog_units.h"
 #include "window/records/window_record.h"
 #include "zem/ctl.h"
 #include "zem/res.h"
@@ -72,6 +73,7 @@ TEST(Controls, EveryTypeIsMadeFromACallAndFromADefinitionItemWithoutAnEvent) {
       item.title = const_cast<char*>("Item");
       item.units = U_PIXELS;
       item.u.ctl.ctrl_id = 41;
+      item.u.ctl.icon_id = 9;
       for (const bool from_def : {false, true}) {
         WINDOW ctl =
             from_def ? zemk_ctl_create_def(&item, doc, 7) : zemk_ctl_create(type, &r, "Item", doc, 0, 7, 41);
@@ -83,6 +85,11 @@ TEST(Controls, EveryTypeIsMadeFromACallAndFromADefinitionItemWithoutAnEvent) {
         EXPECT_EQ(ctl->data, 7);
         EXPECT_EQ(WinQueryWindowUShort(ctl->client, QWS_ID), 41);
         EXPECT_EQ(pm_obj_from_hwnd(ctl->client), ctl);
+        if (type == WC_ICON) {  // the icon resource that PM's static shows; only an item can name one
+          char text[8] = {};
+          WinQueryWindowText(ctl->client, sizeof text, text);
+          EXPECT_STREQ(text, from_def ? "#9" : "#0");
+        }
         const ZEM_RECT at = placed(doc, ctl->client);
         if (type == WC_EDIT) {
           EXPECT_EQ(at.left, r.left + 3);
@@ -116,8 +123,9 @@ TEST(Controls, BadParentsRectanglesAndTypesAreRefused) {
     EXPECT_EQ(zemk_ctl_create(WC_PUSHBUTTON, &r, "x", nullptr, 0, 0, 1), nullptr);
     EXPECT_EQ(zemk_ctl_create(WC_PUSHBUTTON, nullptr, "x", doc, 0, 0, 1), nullptr);
     EXPECT_EQ(zemk_ctl_create(W_DOC, &r, "x", doc, 0, 0, 1), nullptr);
+    EXPECT_EQ(zemk_ctl_create(WD_MODAL, &r, "x", doc, 0, 0, 1), nullptr);
     EXPECT_EQ(zemk_ctl_create_def(nullptr, doc, 0), nullptr);
-    EXPECT_EQ(app.reports().ids(), (std::vector<uint32_t>{0x34765c, 0x34765d, 0x347660, 0x34765f}));
+    EXPECT_EQ(app.reports().ids(), (std::vector<uint32_t>{0x34765c, 0x34765d, 0x347660, 0x347660, 0x34765f}));
   });
 }
 
@@ -308,7 +316,9 @@ TEST(Controls, AListEditIsAWrapperAsHighAsItsFieldThatTellsItsFocusAndText) {
     EXPECT_EQ(pm_obj_from_hwnd(inner), combo);
     const ZEM_RECT at = placed(doc, combo->client);
     EXPECT_EQ(at.top, r.top);
-    EXPECT_LT(at.bottom - at.top, 60);  // the field, not the list
+    int16_t field = 8;
+    pm_units_convert(nullptr, &field, U_SEMICHARS, U_PIXELS);
+    EXPECT_EQ(at.bottom - at.top, field + 6);  // the field, not the list
     char text[32] = {};
     zemk_vobj_get_title(combo, text, sizeof text);
     EXPECT_STREQ(text, "first");
@@ -366,6 +376,17 @@ TEST(ScrollBars, AFrameBarMapsTheApplicationsRangeOntoPmsAndBack) {
     EXPECT_EQ(got[1].data.scroll.pos, 190);
     EXPECT_EQ(got[2].data.scroll.what, SC_LINE_DOWN);
     EXPECT_EQ(got[2].data.scroll.pos, 0);
+
+    // A real click in the shaft below the thumb pages down, at no position.
+    app.clear_events();
+    SWP swp{};
+    WinQueryWindowPos(bar, &swp);
+    pm_test_click(bar, swp.cx / 2, swp.cx + 4, 1, 1);
+    app.pump();
+    const std::vector<EVENT> clicked = app.of(doc, E_VSCROLL);
+    ASSERT_FALSE(clicked.empty());
+    EXPECT_EQ(clicked[0].data.scroll.what, SC_PAGE_DOWN);
+    EXPECT_EQ(clicked[0].data.scroll.pos, 0);
 
     // PM keeps its position number, so a new low moves the application's position.
     EXPECT_TRUE(zemk_sbar_set_range(doc, SBAR_VERTICAL, 120, 220));

@@ -26,6 +26,7 @@ constexpr Unit kUnit{"pctl"};
 constexpr Report kNoParent = kUnit.fatal(0x34765c, 0);
 constexpr Report kNoRect = kUnit.fatal(0x34765d, 0);
 constexpr Report kNullItem = kUnit.fatal(0x34765f, 0);
+constexpr Report kNotAControl = kUnit.fatal(0x347660, 0);
 
 constexpr Unit kMiscUnit{"pmiscctl"};
 constexpr Report kCheckedNotControl = kMiscUnit.fatal(0x347724, 0);
@@ -112,6 +113,8 @@ WINDOW pm_ctl_create(WIN_TYPE type, const ZEM_RECT* rect, const char* title, WIN
                      intptr_t data, int32_t id, int32_t icon_id) {
   if (!pm_obj_has_kind(parent, WK_MASK_WINDOW)) return fail(kNoParent);
   if (!rect) return fail(kNoRect);
+  // Dialogs have rows of their own in the class table, but a frame window is no control of a window.
+  if (type == WD_MODAL || type == WD_MODELESS) return fail(kNotAControl);
   PCSZ pm_class = nullptr;
   ULONG style = 0;
   if (!pm_ctl_style(type, flags, &pm_class, &style, nullptr)) return nullptr;
