@@ -12,6 +12,7 @@
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
+#include "window/controls/control_procs.h"
 #include "window/dialogs/dialog_units.h"
 #include "window/records/window_record.h"
 #include "zem/ctl.h"
@@ -298,6 +299,26 @@ TEST(Controls, AGroupBoxGivesUpItsPresentationSpaceWhenItGoes) {
     EXPECT_EQ(pm_ps_current(), box);
     zemk_vobj_destroy(box);
     EXPECT_NE(pm_ps_current(), box);
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+TEST(Controls, AControlThatPmMadeGetsARecordThatGivesEventsAndGoesWithIt) {
+  test::run_app({}, [](App& app) {
+    WINDOW doc = make_doc(app);
+    const HWND button = WinCreateWindow(doc->client, WC_BUTTON, "PM", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80,
+                                        30, doc->client, HWND_TOP, 61, nullptr, nullptr);
+    ASSERT_NE(button, 0u);
+    WINDOW ctl = pm_ctl_adopt_dialog_child(WC_PUSHBUTTON, button, doc);
+    ASSERT_NE(ctl, nullptr);
+    EXPECT_EQ(pm_obj_from_hwnd(button), ctl);
+    EXPECT_EQ(ctl->parent, doc);
+    click_middle(button);
+    app.pump();
+    ASSERT_EQ(controls_of(app, doc).size(), 1u);
+    EXPECT_EQ(controls_of(app, doc)[0].data.control.ctlwin, ctl);
+    WinDestroyWindow(button);
+    EXPECT_FALSE(zemk_vobj_is_valid(ctl));
     EXPECT_TRUE(app.reports().empty());
   });
 }
