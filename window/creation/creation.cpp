@@ -222,10 +222,10 @@ HWND make_pm_window(WindowRecord* record, WINDOW parent, const Styles& styles, c
 
 void adopt_frame_scroll_bars(WindowRecord* record) {
   if (const HWND bar = WinWindowFromID(record->frame, FID_HORZSCROLL)) {
-    if (WINDOW ctl = pm_ctl_adopt_frame_scrollbar(record, bar, WC_HSCROLL)) zemk_sbar_set_pos(ctl, 0, 0);
+    if (pm_ctl_adopt_frame_scrollbar(record, bar, WC_HSCROLL)) zemk_sbar_set_pos(record, SBAR_HORIZONTAL, 0);
   }
   if (const HWND bar = WinWindowFromID(record->frame, FID_VERTSCROLL)) {
-    if (WINDOW ctl = pm_ctl_adopt_frame_scrollbar(record, bar, WC_VSCROLL)) zemk_sbar_set_pos(ctl, 1, 0);
+    if (pm_ctl_adopt_frame_scrollbar(record, bar, WC_VSCROLL)) zemk_sbar_set_pos(record, SBAR_VERTICAL, 0);
   }
 }
 

@@ -131,7 +131,7 @@ struct ControlRecord : zem_window {
   int32_t origin;  // 0 frame scroll bar, 1 child of a resource dialog, 2 made by the library
   PFNWP old_proc;
   union {
-    HWND inner;  // the entry field of a WC_LISTBUTTON or WC_LISTEDIT
+    HWND inner;  // the combo box of a WC_LISTBUTTON or WC_LISTEDIT
     struct {
       int16_t thumb_size;
       int16_t range_low;
