@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ using test::App;
 test::AppOptions in_own_directory() {
   test::AppOptions options;
   options.prepare = [] {
-    char dir[] = "/tmp/zem-dbgout-XXXXXX";
+    static char dir[] = "/tmp/zem-dbgout-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0) std::exit(6);
+    // The application's process ends through exit: the directory goes with it.
+    std::atexit([] { std::filesystem::remove_all(dir); });
   };
   return options;
 }
