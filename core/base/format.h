@@ -130,7 +130,7 @@ inline void put_converted(Sink& sink, const char* flags, size_t flags_len, char 
     const size_t len =
         static_cast<size_t>(written) < sizeof piece ? static_cast<size_t>(written) : sizeof piece - 1;
     // A string longer than the scratch piece goes straight through.
-    if (conv == 's' && static_cast<size_t>(written) >= sizeof piece && flags_len == 0) {
+    if (conv == 's' && arg.s && static_cast<size_t>(written) >= sizeof piece && flags_len == 0) {
       sink.put(arg.s, std::strlen(arg.s));
     } else {
       sink.put(piece, len);
