@@ -88,15 +88,6 @@ bool has_title_area(HWND frame) {
          has_frame_control(frame, FID_SYSMENU);
 }
 
-// Ends the quiet marking of the library's own control changes on every way out.
-class QuietMark {
- public:
-  explicit QuietMark(WINDOW object) { pm_set_quiet_ctl(object); }
-  QuietMark(const QuietMark&) = delete;
-  QuietMark& operator=(const QuietMark&) = delete;
-  ~QuietMark() { pm_set_quiet_ctl(nullptr); }
-};
-
 int32_t client_height(WINDOW object) {
   ZEM_RECT rect{};
   zemk_vobj_get_client_rect(object, &rect);
