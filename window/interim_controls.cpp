@@ -3,7 +3,6 @@
 #include "pm/controls.h"
 #include "window/controls/control_notices.h"
 #include "window/controls/scroll_bars.h"
-#include "window/dialogs/modal.h"
 #include "window/procedures/window_procedures.h"
 #include "window/records/window_record.h"
 #include "zem/sbar.h"
@@ -41,14 +40,6 @@ void pm_scroll_code_convert(WINDOW, int32_t, uint16_t command, int16_t position,
 // TODO: interim: frame scroll bars get no control record yet.
 WINDOW pm_ctl_adopt_frame_scrollbar(WINDOW, HWND, WIN_TYPE) { return nullptr; }
 
-// TODO: interim: no dialog can be up.
-HWND pm_modal_active() { return 0; }
-// TODO: interim
-void pm_dlg_end(WINDOW dialog) { WinDestroyWindow(dialog->client); }
-// TODO: interim
-MRESULT dialog_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
-  return WinDefWindowProc(hwnd, message, mp1, mp2);
-}
 // TODO: interim
 MRESULT control_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, message, mp1, mp2);
