@@ -34,8 +34,8 @@ ZEM_API int32_t zemk_list_count_all(WINDOW list);
 /* The number of selected items; -1 on failure. */
 ZEM_API int32_t zemk_list_count_sel(WINDOW list);
 
-/* A new list of the texts of all items, up to the first empty one, each cut to 299 characters; NULL on
- * failure (reported). */
+/* A new list of the texts of all items, empty ones too, each cut to 299 characters; NULL on failure
+ * (reported). Linear in the number of items. */
 ZEM_API SLIST* zemk_list_get_all(WINDOW list);
 
 /* As zemk_list_get_all, with the selected items only. */

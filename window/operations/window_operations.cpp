@@ -16,6 +16,7 @@
 #include "pm/gpi.h"
 #include "window/controls/control_classes.h"
 #include "window/creation/creation.h"
+#include "window/dialogs/modal.h"
 #include "window/keyboard/keyboard.h"
 #include "window/misc/error_hook.h"
 #include "window/procedures/window_procedures.h"
@@ -87,15 +88,6 @@ bool has_title_area(HWND frame) {
   return has_frame_control(frame, FID_TITLEBAR) || has_frame_control(frame, FID_MINMAX) ||
          has_frame_control(frame, FID_SYSMENU);
 }
-
-// Ends the quiet marking of the library's own control changes on every way out.
-class QuietMark {
- public:
-  explicit QuietMark(WINDOW object) { pm_set_quiet_ctl(object); }
-  QuietMark(const QuietMark&) = delete;
-  QuietMark& operator=(const QuietMark&) = delete;
-  ~QuietMark() { pm_set_quiet_ctl(nullptr); }
-};
 
 int32_t client_height(WINDOW object) {
   ZEM_RECT rect{};
@@ -316,6 +308,7 @@ ZEM_API void zemk_vobj_set_enabled(WINDOW object, BOOLEAN enabled) {
   if (!enabled) pm_focus_forget_doc(object);
   const HWND hwnd = pm_window(object);
   const bool focus_inside = pm_hwnd_is_ancestor(hwnd, WinQueryFocus(HWND_DESKTOP));
+  if (object->kind == WK_DIALOG && object->type == WD_MODELESS) pm_win_set_focus_block(object, enabled);
   WinEnableWindow(hwnd, enabled ? TRUE : FALSE);
   if (enabled || !focus_inside) return;
   const HWND target = pm_enabled_ancestor(hwnd);

@@ -205,7 +205,7 @@ MRESULT task_pass_focus(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
 // The modal dialog's window while one is up, for PM's choice of the window to activate.
 bool modal_focus_chain(ULONG message, MPARAM mp1, MRESULT* result) {
   if (message != WM_QUERYFOCUSCHAIN || SHORT1FROMMP(mp1) != QFC_SELECTACTIVE) return false;
-  const HWND modal = pm_modal_active();
+  const HWND modal = pm_modal_get();
   if (!modal) return false;
   *result = reinterpret_cast<MRESULT>(modal);
   return true;
@@ -506,7 +506,7 @@ MRESULT utility_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
       break;
     case WM_QUERYFOCUSCHAIN:
       if (SHORT1FROMMP(mp1) == QFC_SELECTACTIVE) {
-        if (const HWND modal = pm_modal_active()) return reinterpret_cast<MRESULT>(modal);
+        if (const HWND modal = pm_modal_get()) return reinterpret_cast<MRESULT>(modal);
         WINDOW target = pm_select_active_target();
         return reinterpret_cast<MRESULT>(target ? pm_obj_get_frame_hwnd(target) : 0);
       }
@@ -527,7 +527,7 @@ MRESULT pm_frame_top_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_ADJUSTWINDOWPOS: {
       auto* swp = static_cast<SWP*>(mp1);
-      const HWND modal = pm_modal_active();
+      const HWND modal = pm_modal_get();
       if (!modal || !swp || !(swp->fl & SWP_ZORDER)) break;
       const HWND below = pm_hwnd_below_utility(modal);
       if (below == hwnd || swp->hwndInsertBehind != HWND_TOP) break;

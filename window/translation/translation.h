@@ -41,6 +41,15 @@ void pm_set_creating_obj(WINDOW record);
 void pm_set_quiet_ctl(WINDOW record);
 WINDOW pm_quiet_ctl();
 
+// Marks a control (or kQuietAll) quiet for the length of a scope: the mark ends on every way out.
+class QuietMark {
+ public:
+  explicit QuietMark(WINDOW object) { pm_set_quiet_ctl(object); }
+  QuietMark(const QuietMark&) = delete;
+  QuietMark& operator=(const QuietMark&) = delete;
+  ~QuietMark() { pm_set_quiet_ctl(nullptr); }
+};
+
 // TRUE when message, arriving for record now, waits until its creation is over.
 BOOLEAN pm_obj_defer_message(WINDOW record, ULONG message);
 
