@@ -60,12 +60,11 @@ ZEM_API void zemv_dm_post_fatal_exit_va(const char* format, ...) {
 
 }  // extern "C"
 
-// The about box and the font dialog, until the standard dialogs arrive: each counts its runs.
+// The about box, until the standard dialogs arrive: it counts its runs.
 #include "window/dialogs/standard_dialogs.h"
 
 namespace {
-int g_about_boxes = 0;   // TODO: interim
-int g_font_dialogs = 0;  // TODO: interim
+int g_about_boxes = 0;  // TODO: interim
 }  // namespace
 
 // TODO: interim
@@ -73,15 +72,3 @@ void pm_about_box() { ++g_about_boxes; }
 
 // TODO: interim
 int interim_about_boxes() { return g_about_boxes; }
-// TODO: interim
-int interim_font_dialogs() { return g_font_dialogs; }
-
-extern "C" {
-
-// TODO: interim: no dialog; FALSE as for a cancelled one.
-ZEM_API BOOLEAN zemv_dm_post_font_sel(WINDOW, ZEM_FONT*, PRINT_RECORD*, int32_t) {
-  ++g_font_dialogs;
-  return FALSE;
-}
-
-}  // extern "C"
