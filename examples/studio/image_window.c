@@ -240,10 +240,9 @@ WINDOW image_window_open(const char* path) {
   WIN_DEF def[2];
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
-  /* Room for the whole image up to a size, and for the frame's scroll bars, which lie inside it. */
-  const int16_t bar = (int16_t)zemk_vobj_get_attr(NULL, ATTR_VSCROLL_WIDTH);
-  def[0].rect = (ZEM_RECT){24, 620, (int16_t)(24 + bar + (height < 420 ? height : 420)),
-                           (int16_t)(620 + bar + (width < 580 ? width : 580))};
+  /* Room for the whole image, up to a size. */
+  def[0].rect = (ZEM_RECT){24, 620, (int16_t)(24 + (height < 420 ? height : 420)),
+                           (int16_t)(620 + (width < 580 ? width : 580))};
   def[0].title = (char*)"";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();

@@ -50,10 +50,10 @@ static void draw_shapes(WINDOW w, int top) {
   r = box(top + 12, 208, top + 72, 288);
   zemk_dwin_draw_oval(w, &r);
   r = box(top + 12, 304, top + 72, 384);
-  zemk_dwin_draw_arc(w, &r, 384, top + 42, 344, top + 12);
+  zemk_dwin_draw_arc(w, &r, 384, top + 42, 344, top + 72); /* three quarters, from the right to the bottom */
   use_brush(w, PAT_SOLID, 0x00F0C080u);
   r = box(top + 12, 400, top + 72, 480);
-  zemk_dwin_draw_pie(w, &r, 480, top + 42, 440, top + 12);
+  zemk_dwin_draw_pie(w, &r, 480, top + 22, 480, top + 62);
   const ZEM_POINT star[] = {{(int16_t)(top + 12), 536},
                             {(int16_t)(top + 72), 506},
                             {(int16_t)(top + 34), 566},

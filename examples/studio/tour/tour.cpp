@@ -32,12 +32,14 @@ using Action = std::function<void()>;
 using Actions = std::vector<Action>;
 
 // One step: what it does, one action each time studio waits, then what must hold once studio has
-// taken it in ("" when all is well), and the screenshot that shows it (none for NULL).
+// taken it in ("" when all is well), and the screenshot that shows it (none for NULL): of the task
+// window, or of the whole screen where a menu or a dialog stands above it.
 struct Step {
   const char* name;
   Actions actions;
   std::function<std::string()> check;
   const char* shot;
+  bool whole_screen = false;
 };
 
 void keys(ULONG vk, ULONG modifiers = 0) { pm_test_key(vk, modifiers); }
@@ -174,7 +176,8 @@ std::vector<Step> steps() {
       {"the File menu opens",
        {[] { pm_test_key('F', KC_ALT); }},
        [] { return std::string(); },
-       "03-file-menu.png"},
+       "03-file-menu.png",
+       true},
       {"Save writes the file through a temporary one",
        {[] { pm_test_type("s"); }},
        [] {
@@ -200,11 +203,12 @@ std::vector<Step> steps() {
       {"the image viewer shows its test card", choose('W', "i"), [] { return focus_titled("Test card"); },
        "06-image.png"},
       {"the dialog with every control opens", choose('W', "c"), [] { return active_titled("Every control"); },
-       "07-controls.png"},
+       "07-controls.png", true},
       {"the dialog's controls answer keys",
        {[] { pm_test_type("Tour"); }},
        [] { return active_titled("Every control"); },
-       "08-controls-changed.png"},
+       "08-controls-changed.png",
+       true},
       {"the dialog opens a text window",
        {[] { keys(VK_NEWLINE); }},
        [] {
@@ -213,7 +217,8 @@ std::vector<Step> steps() {
          return std::string();
        },
        nullptr},
-      {"the about box opens", choose('H', "a"), [] { return active_titled("About Studio"); }, "09-about.png"},
+      {"the about box opens", choose('H', "a"), [] { return active_titled("About Studio"); }, "09-about.png",
+       true},
       {"printing makes a PDF", then({[] { keys(VK_NEWLINE); }}, choose('F', "p")),
        [] { return files_ending(".pdf").empty() ? std::string("no PDF was printed") : std::string(); },
        "10-printed.png"},
@@ -235,9 +240,11 @@ Tour g_tour;
   std::_Exit(1);
 }
 
-void shoot(const char* name) {
+void shoot(const char* name, bool whole_screen) {
   const std::string path = g_dir + "/" + name;
-  if (!pm_test_save_png(HWND_DESKTOP, path.c_str())) {
+  const auto task = reinterpret_cast<WINDOW>(zemk_vobj_get_attr(nullptr, ATTR_TASK_WIN));
+  const auto client = static_cast<HWND>(zemk_vobj_get_attr(task, ATTR_NATIVE_HWND));
+  if (!pm_test_save_png(whole_screen ? HWND_DESKTOP : WinQueryWindow(client, QW_PARENT), path.c_str())) {
     std::fprintf(stderr, "tour: the screenshot %s cannot be saved\n", path.c_str());
     std::_Exit(1);
   }
@@ -265,7 +272,7 @@ void on_idle(void*) {
   const Step& step = g_tour.steps[g_tour.next];
   if (g_tour.actions < step.actions.size()) return step.actions[g_tour.actions++]();
   if (std::string why = step.check(); !why.empty()) fail(step, why);
-  if (step.shot) shoot(step.shot);
+  if (step.shot) shoot(step.shot, step.whole_screen);
   std::printf("tour: %s\n", step.name);
   ++g_tour.next;
   g_tour.actions = 0;
