@@ -4,12 +4,13 @@
  * lines from the name, the list and the drop-downs. Check boxes, radio buttons and scroll bars do not
  * change by themselves; the handler moves them and keeps the summary line up to date. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "studio.h"
 
-static const char* const kColours[] = {"Black", "Blue",   "Green", "Orange",
-                                       "Red",   "Violet", "White", "Yellow"};
+static const char* const kColours[] = {"Black", "Blue", "Green", "Orange", "Red", "Violet"};
+static const ZEM_COLOR kInks[] = {ZEM_BLACK, 0x002060C0u, 0x00208040u, 0x00E07020u, 0x00C02020u, 0x007030A0u};
 static const char* const kSizes[] = {"9 points", "10 points", "12 points", "14 points", "18 points"};
 static const char* const kFamilies[] = {"fixed", "helvetica", "system", "times"};
 
@@ -17,7 +18,8 @@ typedef struct {
   int16_t kind;  /* CTL_KIND_TEXT, CTL_KIND_IMAGE or CTL_KIND_SHEET */
   int16_t level; /* the horizontal scroll bar, 0 to 100 */
   int16_t zoom;  /* the vertical scroll bar, 1 to 8 */
-  BOOLEAN confirmed;
+  BOOLEAN confirmed, wrap, read_only;
+  int32_t ink; /* the colour chosen in the list, -1 for none */
   char name[64], colour[32], size[32], family[32];
 } Choices;
 
@@ -41,6 +43,9 @@ static void read_choices(WINDOW dialog, Choices* c) {
     strcpy(c->colour, "no colour");
   if (!zemk_list_get_first_sel(ctl(dialog, CTL_SIZE), c->size, (int32_t)sizeof c->size)) strcpy(c->size, "?");
   zemk_vobj_get_title(ctl(dialog, CTL_FAMILY), c->family, (int32_t)sizeof c->family);
+  c->ink = zemk_list_get_sel_index(ctl(dialog, CTL_COLOURS));
+  c->wrap = zemk_ctl_is_checked(ctl(dialog, CTL_WRAP));
+  c->read_only = zemk_ctl_is_checked(ctl(dialog, CTL_READ_ONLY));
 }
 
 static void show_summary(WINDOW dialog, Choices* c) {
@@ -175,6 +180,27 @@ static BOOLEAN run_dialog(int32_t id, EVENT_HANDLER handler, void* data) {
   return TRUE;
 }
 
+/* The new text window, with a first line that says what was chosen, made as it was chosen. */
+static void open_text_as_chosen(const Choices* c) {
+  const TX_HANDLE edit = zemv_tx_get_active();
+  char line[200];
+  snprintf(line, sizeof line, "%s: %s %s, %s.", c->name, c->family, c->size, c->colour);
+  zemv_tx_set_par(edit, 0, line);
+  ZEM_FONT* font = zemv_tx_get_font(edit);
+  if (font) {
+    zemv_font_set_family(font, c->family);
+    zemv_font_set_size(font, atoi(c->size));
+    zemv_tx_set_font(edit, font);
+    zemv_font_destroy(font);
+  }
+  if (c->ink >= 0 && c->ink < (int32_t)(sizeof kInks / sizeof kInks[0]))
+    zemv_tx_set_colors(edit, kInks[c->ink], ZEM_BLACK, ZEM_WHITE);
+  uint16_t attributes = zemv_tx_get_attr(edit);
+  attributes = (uint16_t)(c->wrap ? attributes | TX_ATTR_WORD_WRAP : attributes & ~TX_ATTR_WORD_WRAP);
+  if (c->read_only) attributes |= TX_ATTR_READ_ONLY;
+  zemv_tx_set_attr(edit, attributes);
+}
+
 void controls_dialog_run(void) {
   Choices c;
   memset(&c, 0, sizeof c);
@@ -187,10 +213,7 @@ void controls_dialog_run(void) {
   } else if (c.kind == CTL_KIND_SHEET) {
     sheet_window_open();
   } else if (text_window_open(NULL)) {
-    TX_HANDLE edit = zemv_tx_get_active();
-    char line[200];
-    snprintf(line, sizeof line, "%s: %s %s, %s.", c.name, c.family, c.size, c.colour);
-    zemv_tx_set_par(edit, 0, line);
+    open_text_as_chosen(&c);
   }
 }
 

@@ -520,7 +520,8 @@ WINDOW text_window_open(const char* path) {
   }
   free(bytes);
   if (!ok) {
-    zemv_dm_post_error_va("Studio cannot open %s: %s.", studio_base_name(path), why);
+    zemv_dm_post_error_va("Studio cannot open %s: %s.", path ? studio_base_name(path) : "a new text",
+                          why ? why : "there is no memory for it");
     zemk_vobj_destroy(window);
     return NULL;
   }
