@@ -1,5 +1,6 @@
-/* The image viewer: a BMP, XBM or XPM file (or the built-in test card) at its natural size on a grey
- * ground, with scroll bars when it is larger than the window; saved as BMP, printed across the page. */
+/* The image viewer: a BMP, XBM or XPM file (or the built-in test card) on a grey ground, small images
+ * magnified by a whole factor, with scroll bars when it is larger than the window; saved as BMP,
+ * printed across the page. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,13 +10,23 @@
 #define PATH_SIZE 300
 #define GROUND ((ZEM_COLOR)0x00707880u)
 
+#define SMALL 160 /* images below this size, in both directions, are magnified */
+
 typedef struct {
   ZEM_IMAGE* image;
   char path[PATH_SIZE]; /* empty for the test card */
-  int16_t left, top;    /* the image pixel at the window's top left corner */
+  int16_t zoom;         /* window pixels an image pixel */
+  int16_t left, top;    /* the point of the magnified image at the window's top left corner */
 } ImageDoc;
 
 static ImageDoc* doc_of(WINDOW window) { return (ImageDoc*)zemk_vobj_get_data(window); }
+
+/* The size of the image as shown. */
+static void shown_size(const ImageDoc* doc, int16_t* width, int16_t* height) {
+  zemv_image_get_dimensions(doc->image, width, height);
+  *width = (int16_t)(*width * doc->zoom);
+  *height = (int16_t)(*height * doc->zoom);
+}
 
 /* A test card: colour bars above a grey ramp, with a white frame and a diagonal. */
 static ZEM_IMAGE* test_card(void) {
@@ -38,9 +49,10 @@ static ZEM_IMAGE* test_card(void) {
 static void show_title(WINDOW window, const ImageDoc* doc) {
   int16_t width = 0, height = 0;
   zemv_image_get_dimensions(doc->image, &width, &height);
-  char title[PATH_SIZE + 32];
-  snprintf(title, sizeof title, "%s (%d x %d)", doc->path[0] ? studio_base_name(doc->path) : "Test card",
-           width, height);
+  char title[PATH_SIZE + 48], zoom[24] = "";
+  if (doc->zoom > 1) snprintf(zoom, sizeof zoom, ", shown %d times", doc->zoom);
+  snprintf(title, sizeof title, "%s (%d x %d%s)", doc->path[0] ? studio_base_name(doc->path) : "Test card",
+           width, height, zoom);
   zemk_win_set_doc_title(window, title);
 }
 
@@ -49,7 +61,7 @@ static void fit(WINDOW window, ImageDoc* doc) {
   ZEM_RECT client;
   zemk_vobj_get_client_rect(window, &client);
   int16_t width = 0, height = 0;
-  zemv_image_get_dimensions(doc->image, &width, &height);
+  shown_size(doc, &width, &height);
   const int16_t most_left = width > client.right ? (int16_t)(width - client.right) : 0;
   const int16_t most_top = height > client.bottom ? (int16_t)(height - client.bottom) : 0;
   if (doc->left > most_left) doc->left = most_left;
@@ -68,10 +80,12 @@ static void draw(WINDOW window, const ImageDoc* doc, const ZEM_RECT* area) {
   zemk_dwin_set_cbrush(window, &(CBRUSH){PAT_SOLID, GROUND});
   zemk_dwin_set_cpen(window, &(CPEN){1, PAT_INVISIBLE, LINE_SOLID, ZEM_BLACK});
   zemk_dwin_draw_rect(window, area);
-  int16_t width = 0, height = 0;
+  int16_t width = 0, height = 0, shown_width = 0, shown_height = 0;
   zemv_image_get_dimensions(doc->image, &width, &height);
-  const ZEM_RECT source = {doc->top, doc->left, height, width};
-  const ZEM_RECT target = {0, 0, (int16_t)(height - doc->top), (int16_t)(width - doc->left)};
+  shown_size(doc, &shown_width, &shown_height);
+  const ZEM_RECT source = {0, 0, height, width};
+  const ZEM_RECT target = {(int16_t)-doc->top, (int16_t)-doc->left, (int16_t)(shown_height - doc->top),
+                           (int16_t)(shown_width - doc->left)};
   zemk_dwin_draw_image(window, doc->image, &target, &source);
 }
 
@@ -237,12 +251,20 @@ WINDOW image_window_open(const char* path) {
   if (path) snprintf(doc->path, sizeof doc->path, "%s", path);
   int16_t width = 0, height = 0;
   zemv_image_get_dimensions(image, &width, &height);
+  const int16_t larger = width > height ? width : height;
+  doc->zoom = (int16_t)(larger > 0 && larger < SMALL ? (SMALL + larger - 1) / larger : 1);
+  if (doc->zoom > 8) doc->zoom = 8;
+  shown_size(doc, &width, &height);
+  static int placed = 0; /* each window a little lower and to the left of the one before */
+  const int16_t shift = (int16_t)(24 * (placed++ % 6));
   WIN_DEF def[2];
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
-  /* Room for the whole image, up to a size. */
-  def[0].rect = (ZEM_RECT){24, 620, (int16_t)(24 + (height < 420 ? height : 420)),
-                           (int16_t)(620 + (width < 580 ? width : 580))};
+  /* Room for the whole image, within a smallest and a largest size. */
+  const int16_t across = width < 260 ? 260 : width > 580 ? 580 : width;
+  const int16_t down = height < 140 ? 140 : height > 420 ? 420 : height;
+  def[0].rect = (ZEM_RECT){(int16_t)(24 + shift), (int16_t)(620 - shift), (int16_t)(24 + shift + down),
+                           (int16_t)(620 - shift + across)};
   def[0].title = (char*)"";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();

@@ -222,6 +222,17 @@ std::vector<Step> steps() {
       {"printing makes a PDF", then({[] { keys(VK_NEWLINE); }}, choose('F', "p")),
        [] { return files_ending(".pdf").empty() ? std::string("no PDF was printed") : std::string(); },
        "10-printed.png"},
+      {"quitting asks first about the text that is not saved", choose('F', "q"),
+       [] {
+         const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+         const auto task = reinterpret_cast<WINDOW>(zemk_vobj_get_attr(nullptr, ATTR_TASK_WIN));
+         const auto client = static_cast<HWND>(zemk_vobj_get_attr(task, ATTR_NATIVE_HWND));
+         if (!zemk_vobj_is_valid(task)) return std::string("studio quit without asking");
+         if (active == WinQueryWindow(client, QW_PARENT))
+           return std::string("nothing asks before the text is lost");
+         return std::string();
+       },
+       "11-quit-asks.png", true},
   };
 }
 
@@ -250,16 +261,13 @@ void shoot(const char* name, bool whole_screen) {
   }
 }
 
-// Quits through the File menu; every question about unsaved text is answered "Don't save".
+// The last step left studio asking about the new text; "Don't save" lets it end. Once studio waits
+// again after that, it did not quit.
 void quit_studio() {
   if (g_tour.quit_answers++ == 0) {
     std::printf("tour: %zu steps passed; the screenshots and the PDF are in %s\n", g_tour.steps.size(),
                 g_dir.c_str());
     std::fflush(stdout);
-    pm_test_key('F', KC_ALT);
-  } else if (g_tour.quit_answers == 2) {
-    pm_test_type("q");
-  } else if (g_tour.quit_answers < 8) {
     pm_test_type("n");
   } else {
     std::fprintf(stderr, "tour: studio did not quit\n");
