@@ -2,6 +2,7 @@
  * where both sides have the character, and say so where one side lacks it, so that a document is
  * never changed behind the user's back. */
 #include <stdint.h>
+#include <string.h>
 
 #include "studio.h"
 
@@ -70,4 +71,20 @@ int32_t studio_cp850_to_utf8(const char* text, size_t length, char* out, size_t 
   }
   if (size) out[written] = '\0';
   return (int32_t)written;
+}
+
+const char* studio_text_problem(const char* bytes, size_t length) {
+  if (memchr(bytes, '\0', length)) return "it holds a NUL character, which a text edit cannot hold";
+  if (memchr(bytes, '\r', length))
+    return "its lines end in carriage returns, which would not be written back";
+  static char line[STUDIO_LINE_MAX + 1];
+  const char* end = bytes + length;
+  for (const char* at = bytes;;) {
+    const char* stop = memchr(at, '\n', (size_t)(end - at));
+    if (!stop) stop = end;
+    if (studio_utf8_to_cp850(at, (size_t)(stop - at), line, sizeof line) < 0)
+      return "it holds a character outside code page 850, or a line too long for a text edit";
+    if (stop == end) return NULL;
+    at = stop + 1;
+  }
 }

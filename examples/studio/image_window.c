@@ -276,7 +276,9 @@ WINDOW image_window_open(const char* path) {
     free(doc);
     return NULL;
   }
-  zemk_menu_set_item_enabled(window, CMD_SELECT_ALL, FALSE);
+  static const int16_t kOff[] = {EDIT_CMD_CUT, EDIT_CMD_COPY, EDIT_CMD_PASTE, EDIT_CMD_CLEAR, CMD_SELECT_ALL};
+  for (size_t i = 0; i < sizeof kOff / sizeof kOff[0]; ++i)
+    zemk_menu_set_item_enabled(window, kOff[i], FALSE);
   show_title(window, doc);
   fit(window, doc);
   return window;

@@ -212,7 +212,8 @@ WINDOW sheet_window_open(void) {
   def[1].wtype = W_NONE;
   WINDOW window = zemk_win_create_def(def, studio_task(), EVENT_MASK_ALL, sheet_handler, 0);
   if (!window) return NULL;
-  static const int16_t kOff[] = {CMD_SAVE, CMD_SAVE_AS, CMD_PRINT, CMD_SELECT_ALL};
+  static const int16_t kOff[] = {CMD_SAVE,      CMD_SAVE_AS,    CMD_PRINT,      EDIT_CMD_CUT,
+                                 EDIT_CMD_COPY, EDIT_CMD_PASTE, EDIT_CMD_CLEAR, CMD_SELECT_ALL};
   for (size_t i = 0; i < sizeof kOff / sizeof kOff[0]; ++i)
     zemk_menu_set_item_enabled(window, kOff[i], FALSE);
   zemk_win_set_doc_title(window, "Sheet");

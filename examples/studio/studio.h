@@ -93,4 +93,11 @@ void about_box_run(void);
 int32_t studio_utf8_to_cp850(const char* utf8, size_t length, char* out, size_t size);
 int32_t studio_cp850_to_utf8(const char* text, size_t length, char* out, size_t size);
 
+/* The most characters that a paragraph of a text edit holds. */
+#define STUDIO_LINE_MAX 65518
+
+/* Why the bytes of a file, read as lines of UTF-8, could not be saved back unchanged from a text edit;
+ * NULL when they can be. */
+const char* studio_text_problem(const char* bytes, size_t length);
+
 #endif

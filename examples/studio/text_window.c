@@ -126,25 +126,14 @@ static char* read_file(const char* path, size_t* length, const char** why) {
 
 /* Fills the edit with the file's lines, one paragraph each; FALSE with the reason in *why. */
 static BOOLEAN fill_edit(TX_HANDLE edit, const char* bytes, size_t length, const char** why) {
-  if (memchr(bytes, '\0', length)) {
-    *why = "it holds a NUL character, which a text edit cannot hold";
-    return FALSE;
-  }
-  if (memchr(bytes, '\r', length)) {
-    *why = "its lines end in carriage returns, which would not be written back";
-    return FALSE;
-  }
-  static char line[65536];
-  const char* at = bytes;
+  if ((*why = studio_text_problem(bytes, length)) != NULL) return FALSE;
+  static char line[STUDIO_LINE_MAX + 1];
   const char* end = bytes + length;
   zemv_tx_suspend(edit);
-  for (;;) {
+  for (const char* at = bytes;;) {
     const char* stop = memchr(at, '\n', (size_t)(end - at));
     if (!stop) stop = end;
-    if (studio_utf8_to_cp850(at, (size_t)(stop - at), line, sizeof line) < 0) {
-      *why = "it holds a character outside code page 850, or a line too long for a text edit";
-      return FALSE;
-    }
+    studio_utf8_to_cp850(at, (size_t)(stop - at), line, sizeof line);
     if (!zemv_tx_add_par(edit, 0xFFFF, line)) {
       *why = "it holds more text than a text edit can";
       return FALSE;

@@ -75,4 +75,31 @@ TEST(Studio, TextThatCodePage850CannotHoldIsRefused) {
   for (const auto& c : kCases) EXPECT_EQ(to_cp850(c.utf8), c.cp850) << c.utf8;
 }
 
+TEST(Studio, FilesThatWouldNotBeSavedBackUnchangedAreRefusedWithTheReason) {
+  const std::string longest(STUDIO_LINE_MAX, 'x');
+  const struct {
+    std::string bytes;
+    const char* reason;  // a word of it; NULL: opened
+  } kCases[] = {
+      {"", nullptr},
+      {"two\nlines\n", nullptr},
+      {"caf\xC3\xA9\n\tand a tab", nullptr},
+      {longest + "\n" + longest, nullptr},
+      {std::string("a\0b", 3), "NUL"},
+      {"one\r\ntwo\r\n", "carriage returns"},
+      {"fine\n\xE2\x82\xAC 12\n", "code page 850"},
+      {"fine\n\xC3", "code page 850"},
+      {longest + "x", "too long"},
+  };
+  for (const auto& c : kCases) {
+    const char* reason = studio_text_problem(c.bytes.data(), c.bytes.size());
+    if (!c.reason) {
+      EXPECT_EQ(reason, nullptr) << c.bytes.substr(0, 20) << ": " << reason;
+    } else {
+      ASSERT_NE(reason, nullptr) << c.bytes.substr(0, 20);
+      EXPECT_NE(std::string(reason).find(c.reason), std::string::npos) << reason;
+    }
+  }
+}
+
 }  // namespace
