@@ -124,9 +124,9 @@ static char* read_file(const char* path, size_t* length, const char** why) {
   return bytes.bytes;
 }
 
-/* Fills the edit with the file's lines, one paragraph each; FALSE with the reason in *why. */
+/* Fills the edit with the lines of a file that studio_text_problem found nothing wrong with, one
+ * paragraph each; FALSE with the reason in *why. */
 static BOOLEAN fill_edit(TX_HANDLE edit, const char* bytes, size_t length, const char** why) {
-  if ((*why = studio_text_problem(bytes, length)) != NULL) return FALSE;
   static char line[STUDIO_LINE_MAX + 1];
   const char* end = bytes + length;
   zemv_tx_suspend(edit);
@@ -484,19 +484,22 @@ WINDOW text_window_open(const char* path) {
   const char* why = NULL;
   size_t length = 0;
   char* bytes = NULL;
-  if (path && !(bytes = read_file(path, &length, &why))) {
+  if (path && (!(bytes = read_file(path, &length, &why)) || (why = studio_text_problem(bytes, length)))) {
     zemv_dm_post_error_va("Studio cannot open %s: %s.", studio_base_name(path), why);
+    free(bytes);
     return NULL;
   }
   TextDoc* doc = calloc(1, sizeof *doc);
   WINDOW window = doc ? create_window(doc) : NULL;
-  if (!window) {
+  const TX_HANDLE edit = window ? zemv_win_get_tx(window, 1) : TX_NONE;
+  if (!zemv_tx_is_valid(edit)) {
+    if (window) zemk_vobj_destroy(window); /* its handler knows no edit and leaves doc alone */
     free(doc);
     free(bytes);
     return NULL;
   }
   doc->window = window;
-  doc->edit = zemv_win_get_tx(window, 1);
+  doc->edit = edit;
   doc->next = g_docs;
   g_docs = doc;
   zemv_tx_set_scroll_callback(doc->edit, edit_scrolled);
