@@ -1,4 +1,4 @@
-/* The dialog with every control, and the about box. Both come from definitions in the resource file.
+/* The dialog with every control, from its definition in the resource file.
  *
  * The controls dialog opens a new window: its kind from the radio buttons, a text document's first
  * lines from the name, the list and the drop-downs. Check boxes, radio buttons and scroll bars do not
@@ -61,7 +61,7 @@ static void show_summary(WINDOW dialog, Choices* c) {
 }
 
 /* A definition places a dialog by its own rectangle; studio's come centred over the task window. */
-static void centre(WINDOW dialog) {
+void studio_centre_dialog(WINDOW dialog) {
   WINDOW screen = (WINDOW)zemk_vobj_get_attr(NULL, ATTR_SCREEN_WIN);
   ZEM_RECT outer, task, client;
   zemk_vobj_get_outer_rect(dialog, &outer);
@@ -77,7 +77,7 @@ static void centre(WINDOW dialog) {
 }
 
 static void set_up(WINDOW dialog, Choices* c) {
-  centre(dialog);
+  studio_centre_dialog(dialog);
   fill_lists(dialog);
   zemk_vobj_set_title(ctl(dialog, CTL_NAME), "Notes");
   zemk_ctl_set_text_sel(ctl(dialog, CTL_NAME), 0, CTL_TEXT_LIMIT);
@@ -172,7 +172,7 @@ static int32_t controls_handler(WINDOW dialog, EVENT* event) {
 }
 
 /* Runs the modal dialog of a definition of the resource file; FALSE when it is missing. */
-static BOOLEAN run_dialog(int32_t id, EVENT_HANDLER handler, void* data) {
+BOOLEAN studio_run_dialog(int32_t id, EVENT_HANDLER handler, void* data) {
   WIN_DEF* def = zemv_res_get_dlg_def(id);
   if (!def) return FALSE;
   zemk_dlg_create_def(def, EVENT_MASK_ALL, handler, (intptr_t)data);
@@ -207,7 +207,7 @@ void controls_dialog_run(void) {
   c.kind = CTL_KIND_TEXT;
   c.level = 50;
   c.zoom = 2;
-  if (!run_dialog(STUDIO_CONTROLS_DLG, controls_handler, &c) || !c.confirmed) return;
+  if (!studio_run_dialog(STUDIO_CONTROLS_DLG, controls_handler, &c) || !c.confirmed) return;
   if (c.kind == CTL_KIND_IMAGE) {
     image_window_open(NULL);
   } else if (c.kind == CTL_KIND_SHEET) {
@@ -215,15 +215,4 @@ void controls_dialog_run(void) {
   } else if (text_window_open(NULL)) {
     open_text_as_chosen(&c);
   }
-}
-
-static int32_t about_handler(WINDOW dialog, EVENT* event) {
-  if (event->type == E_CREATE) centre(dialog);
-  if ((event->type == E_CONTROL && event->data.control.id == CTL_OK) || event->type == E_CLOSE)
-    zemk_vobj_destroy(dialog);
-  return 0;
-}
-
-void about_box_run(void) {
-  if (!run_dialog(STUDIO_ABOUT_DLG, about_handler, NULL)) zemv_dm_post_error_va("The about box is missing.");
 }

@@ -84,9 +84,15 @@ WINDOW sheet_window_open(void);
 /* Draws the sheet into any drawable object whose client area is width by height pixels. */
 void sheet_draw(WINDOW target, int16_t width, int16_t height);
 
-/* The dialog with every control and the about box (controls_dialog.c), both modal. */
+/* The dialog with every control (controls_dialog.c) and the about box (about_box.c), both modal. */
 void controls_dialog_run(void);
 void about_box_run(void);
+
+/* Runs the modal dialog of definition id of the resource file, with handler and data; FALSE when the
+ * definition is missing. */
+BOOLEAN studio_run_dialog(int32_t id, EVENT_HANDLER handler, void* data);
+/* Moves a dialog, which a definition places by its own rectangle, to the middle of the task window. */
+void studio_centre_dialog(WINDOW dialog);
 
 /* Code page 850, in which the libraries hold text, and the UTF-8 of files (codepage.c). Each gives the
  * length written, or -1 when the text does not fit or holds a character that the other side lacks. */
