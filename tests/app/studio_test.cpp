@@ -23,7 +23,7 @@ TEST(Studio, TourPassesEveryStepAndLeavesItsScreenshotsItsPdfAndTheSavedText) {
       std::string(ZEM_STUDIO_TOUR) + " " + dir.path() + " > " + dir.file("log") + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(dir.file("log"));
-  EXPECT_NE(read_file(dir.file("log")).find("13 steps passed"), std::string::npos)
+  EXPECT_NE(read_file(dir.file("log")).find("14 steps passed"), std::string::npos)
       << read_file(dir.file("log"));
   for (const char* shot : {"01-start.png", "03-file-menu.png", "05-sheet.png", "07-controls.png",
                            "09-about.png", "11-quit-asks.png"})
@@ -40,6 +40,12 @@ TEST(Studio, TourPassesEveryStepAndLeavesItsScreenshotsItsPdfAndTheSavedText) {
     for (int x = page.width / 10 - 1; x < page.width / 2; ++x) dark += page.at(x, y) < 0x808080u;
   EXPECT_GT(dark, 10);
   EXPECT_EQ(page.at(2, page.height - 3), 0xFFFFFFu);
+  // The test card across its page: its yellow bar in the upper part, white paper below it.
+  const zem::test::PageImage card = render(dir.file("Test card.pdf"), 1);
+  ASSERT_GT(card.width, 0) << "the image was not printed";
+  const int across = card.width * 8 / 10, margin = card.width / 10;
+  EXPECT_EQ(card.at(margin + across * 60 / 320, margin + across * 70 / 320) & 0xF0F0F0u, 0xF0F000u);
+  EXPECT_EQ(card.at(card.width / 2, card.height - 10), 0xFFFFFFu);
 }
 
 std::string to_cp850(const std::string& utf8) {

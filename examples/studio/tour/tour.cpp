@@ -202,6 +202,12 @@ std::vector<Step> steps() {
       {"the sheet opens", choose('W', "s"), [] { return focus_titled("Sheet"); }, "05-sheet.png"},
       {"the image viewer shows its test card", choose('W', "i"), [] { return focus_titled("Test card"); },
        "06-image.png"},
+      {"the image prints across a page", choose('F', "p"),
+       [] {
+         const std::string pdf = read_file(g_dir + "/Test card.pdf");
+         return pdf.rfind("%PDF", 0) == 0 ? std::string() : std::string("Test card.pdf was not printed");
+       },
+       nullptr},
       {"the dialog with every control opens", choose('W', "c"), [] { return active_titled("Every control"); },
        "07-controls.png", true},
       {"the dialog's controls answer keys",
