@@ -19,6 +19,7 @@
 #include "window/records/window_record.h"
 #include "zem/dm.h"
 #include "zem/font.h"
+#include "zem/print.h"
 #include "zem/vobj.h"
 #include "zem/win.h"
 
@@ -226,6 +227,30 @@ TEST(FontDialog, AnUnboundFontStartsFromTheAllOpenDescriptor) {
       EXPECT_EQ(size, "16");
       zemv_font_destroy(font);
     }
+  });
+}
+
+// With a print record the dialog offers that printer's fonts.
+TEST(FontDialog, WithAPrintRecordThePrintersFontsAreOffered) {
+  test::run_app({}, [](App& app) {
+    int32_t size = 0;
+    PRINT_RECORD* print = zemk_print_create(&size);
+    ASSERT_NE(print, nullptr);
+    ZEM_FONT* font = make_font("courier", 10);
+    static FONTDLG seen;
+    answer(app, {[] {
+                   seen = *static_cast<const FONTDLG*>(WinQueryWindowPtr(dialog(), QWL_USER));
+                   pm_test_key('S', KC_ALT);
+                 },
+                 text("9"), key(VK_NEWLINE)});
+    EXPECT_TRUE(zemv_dm_post_font_sel(nullptr, font, print, 0));
+    EXPECT_EQ(seen.flFlags, FNTF_NOVIEWSCREENFONTS);
+    EXPECT_NE(seen.hpsPrinter, 0u);
+    EXPECT_EQ(seen.hpsScreen, 0u);
+    EXPECT_EQ(zemv_font_get_size(font), 9);
+    EXPECT_STREQ(zemv_font_get_family(font), "Liberation Mono");
+    zemv_font_destroy(font);
+    zemk_print_destroy(print);
   });
 }
 

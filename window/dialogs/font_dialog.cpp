@@ -96,6 +96,21 @@ class ModalRun {
   HWND owner_ = 0;
 };
 
+// The record as the dialog starts: the family buffer empty, the font's size, the fonts of ps.
+void fill_record(FONTDLG& dialog, char (&family)[kFamilyBytes], const ZEM_FONT* font, PRINT_RECORD* print,
+                 HPS ps) {
+  dialog.cbSize = sizeof dialog;
+  dialog.pfnDlgProc = font_dialog_proc;
+  dialog.clrFore = CLR_BLACK;
+  dialog.clrBack = CLR_WHITE;
+  dialog.pszFamilyname = family;
+  dialog.usFamilyBufLen = sizeof family;
+  dialog.fl = FNTS_CENTER | FNTS_HELPBUTTON | FNTS_RESETBUTTON | FNTS_INITFROMFATTRS;
+  dialog.fxPointSize = zemv_font_get_size(font) << 16;
+  dialog.flFlags = print ? FNTF_NOVIEWSCREENFONTS : FNTF_NOVIEWPRINTERFONTS;
+  (print ? dialog.hpsPrinter : dialog.hpsScreen) = ps;
+}
+
 // The choice becomes the font's, descriptor last: setting the others drops it.
 void take_choice(ZEM_FONT* font, const FONTDLG& dialog) {
   zemv_font_set_size(font, (dialog.fxPointSize + 0x8000) / 0x10000);
@@ -148,30 +163,22 @@ MRESULT font_dialog_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 BOOLEAN pm_font_dialog(WINDOW window, ZEM_FONT* font, PRINT_RECORD* print, int32_t) {
-  const FontSpace space(print);
-  if (!space.ps()) return FALSE;
   char family[kFamilyBytes] = {};
   FONTDLG dialog{};
-  dialog.cbSize = sizeof dialog;
-  dialog.pfnDlgProc = font_dialog_proc;
-  dialog.clrFore = CLR_BLACK;
-  dialog.clrBack = CLR_WHITE;
-  dialog.pszFamilyname = family;
-  dialog.usFamilyBufLen = sizeof family;
-  dialog.fl = FNTS_CENTER | FNTS_HELPBUTTON | FNTS_RESETBUTTON | FNTS_INITFROMFATTRS;
-  dialog.fxPointSize = zemv_font_get_size(font) << 16;
-  dialog.flFlags = print ? FNTF_NOVIEWSCREENFONTS : FNTF_NOVIEWPRINTERFONTS;
-  (print ? dialog.hpsPrinter : dialog.hpsScreen) = space.ps();
-  if (!starting_attrs(font, &dialog.fAttrs)) return FALSE;
-  const FATTRS before = dialog.fAttrs;
-  const int32_t size_before = zemv_font_get_size(font);
+  FATTRS before{};
   {
+    const FontSpace space(print);
+    if (!space.ps()) return FALSE;
+    fill_record(dialog, family, font, print, space.ps());
+    if (!starting_attrs(font, &dialog.fAttrs)) return FALSE;
+    before = dialog.fAttrs;
     const ModalRun modal;
     WinFontDlg(HWND_DESKTOP, modal.owner(), &dialog);
   }
   // An outline font chosen again at another size keeps its FATTRS: the size counts as a change too.
-  const bool changed = std::memcmp(&dialog.fAttrs, &before, sizeof before) != 0 ||
-                       (dialog.fxPointSize + 0x8000) / 0x10000 != size_before;
+  const int32_t size = (dialog.fxPointSize + 0x8000) / 0x10000;
+  const bool changed =
+      std::memcmp(&dialog.fAttrs, &before, sizeof before) != 0 || size != zemv_font_get_size(font);
   if (dialog.lReturn != DID_OK || !changed) return FALSE;
   take_choice(font, dialog);
   if (window) {
