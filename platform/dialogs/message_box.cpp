@@ -252,7 +252,8 @@ HWND make_box(HWND owner, const char* caption, Body& body, const std::vector<But
     }
     x += layout.button_width + gap();
   }
-  const HWND text = WinCreateWindow(frame, kBodyClass, "", WS_VISIBLE, x0 + margin,
+  // The body's window text is the message, for those who read a box rather than look at it.
+  const HWND text = WinCreateWindow(frame, kBodyClass, body.text.c_str(), WS_VISIBLE, x0 + margin,
                                     y0 + layout.client.cy - margin - layout.body.cy, layout.body.cx,
                                     layout.body.cy, frame, HWND_BOTTOM, kBodyId, nullptr, nullptr);
   if (!text) {

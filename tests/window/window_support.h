@@ -19,7 +19,6 @@
 #include "zem/vobj.h"
 
 // Controls of the stand-ins.
-int interim_about_boxes();
 int interim_font_dialogs();
 
 namespace zem::test {
