@@ -294,6 +294,8 @@ PM_API ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ caption, ULONG id, 
   if (!register_body()) return MBID_ERROR;
   if (owner && !WinIsWindow(0, owner)) owner = 0;
   Body body{text, icon_of(style), std::min<LONG>(theme::sys(SV_CXSCREEN) / 3, theme::menu_row() * 18)};
+  // Line ends after the last line would only leave an empty band under the text.
+  while (!body.text.empty() && (body.text.back() == '\n' || body.text.back() == '\r')) body.text.pop_back();
   const HWND box = make_box(owner == HWND_DESKTOP ? 0 : owner, caption, body, buttons, style);
   if (!box) return MBID_ERROR;
   BoxData data{&buttons, has_cancel, id};

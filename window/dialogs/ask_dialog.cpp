@@ -1,11 +1,14 @@
 // The ask dialog: a message and up to three buttons, built on the application's dialog resource, and
 // the growing of a standard dialog for a long message.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
 #include "pm/controls.h"
 #include "pm/frame.h"
+#include "pm/gpi.h"
 #include "window/dialogs/box_text.h"
 #include "window/dialogs/standard_dialogs.h"
 #include "window/procedures/window_procedures.h"
@@ -63,16 +66,62 @@ void place_buttons(WINDOW dialog, const ASK_STATE& state) {
   if (!state.button3) move_to_place_of(dialog, DM_ASK_HELP, DM_ASK_BUTTON3);
 }
 
+// The width that a push button needs to show its title whole: the text, drawn without its mnemonic
+// mark, and as much room on either side as a character cell's width twice.
+LONG button_width_for(HWND button) {
+  char title[1024] = "";
+  const LONG length = WinQueryWindowText(button, sizeof title, title);
+  std::string_view shown(title, static_cast<size_t>(length));
+  char plain[sizeof title];
+  size_t n = 0;
+  for (char c : shown) {
+    if (c != '~') plain[n++] = c;
+  }
+  const HPS hps = WinGetPS(button);
+  if (!hps) return 0;
+  POINTL box[TXTBOX_COUNT] = {};
+  const bool measured = GpiQueryTextBox(hps, static_cast<LONG>(n), plain, TXTBOX_COUNT, box) != FALSE;
+  FONTMETRICS metrics{};
+  GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+  WinReleasePS(hps);
+  return measured ? box[TXTBOX_CONCAT].x + 4 * metrics.lAveCharWidth : 0;
+}
+
+bool has_visible_style(HWND hwnd) { return (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_VISIBLE) != 0; }
+
+// Widens the buttons whose titles do not fit, moving those after them along, and the dialog with them
+// when the row would pass its right margin.
+void fit_button_row(WINDOW dialog) {
+  const HWND hwnd = dialog->client;
+  LONG shift = 0, row_end = 0, margin = -1;
+  for (const ULONG id : {DM_ASK_BUTTON1, DM_ASK_BUTTON2, DM_ASK_BUTTON3}) {
+    const HWND button = WinWindowFromID(hwnd, id);
+    if (!button || !has_visible_style(button)) continue;
+    SWP swp{};
+    WinQueryWindowPos(button, &swp);
+    if (margin < 0) margin = swp.x;
+    const LONG width = std::max(swp.cx, button_width_for(button));
+    WinSetWindowPos(button, 0, swp.x + shift, swp.y, width, swp.cy, SWP_MOVE | SWP_SIZE);
+    shift += width - swp.cx;
+    row_end = swp.x + shift + width;
+  }
+  if (shift == 0) return;
+  SWP frame{};
+  WinQueryWindowPos(hwnd, &frame);
+  if (row_end + margin > frame.cx) WinSetWindowPos(hwnd, 0, 0, 0, row_end + margin, frame.cy, SWP_SIZE);
+}
+
 void start_ask(WINDOW dialog, const ASK_STATE& state) {
   hide_control(zemk_win_get_ctl(dialog, DM_ASK_HELP));
   WinAlarm(HWND_DESKTOP, WA_NOTE);
   place_buttons(dialog, state);
   zemk_vobj_set_title(dialog, zem::app_name());
   pm_dlg_fit_text(dialog, state.message);
-  pm_obj_center_on_screen(dialog);
   pm_ask_set_button(dialog, DM_ASK_BUTTON1, state.button1);
   pm_ask_set_button(dialog, DM_ASK_BUTTON2, state.button2);
   pm_ask_set_button(dialog, DM_ASK_BUTTON3, state.button3);
+  fit_button_row(dialog);
+  pm_obj_center_on_screen(dialog);
   if (WINDOW message = zemk_win_get_ctl(dialog, DM_ASK_MESSAGE)) zemk_vobj_set_title(message, state.message);
 }
 
