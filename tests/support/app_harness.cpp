@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/app_run.h"
+#include "pm/controls.h"
 #include "pm/frame.h"
 #include "pm/testing.h"
 #include "pm/win.h"
@@ -51,6 +52,8 @@ struct AppInternals {
       char class_name[64] = "";
       WinQueryClassName(child, sizeof class_name, class_name);
       const std::string text = text_of(child);
+      const ULONG kind = WinQueryWindowULong(child, QWL_STYLE) & SS_KIND_MASK;
+      if (std::string(class_name) == "#5" && kind != SS_TEXT && kind != SS_GROUPBOX) continue;  // a picture
       if (std::string(class_name) == "#3") {
         box.buttons.push_back(text);
       } else if (!text.empty()) {

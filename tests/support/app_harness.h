@@ -60,8 +60,8 @@ struct AppOptions {
   bool record_reports = true;
 };
 
-// A box or dialog as it came up: its title, the texts that it shows (each control's but the buttons',
-// one a line) and its buttons' texts.
+// A box or dialog as it came up: its title, the texts that it shows (each visible control's but the
+// buttons' and pictures', one a line) and its buttons' texts.
 struct SeenBox {
   std::string title;
   std::string text;

@@ -5,6 +5,7 @@
 // ends the process at once with exit code 1.
 #include <cstdio>
 
+#include "core/base/scope.h"
 #include "pm/dialogs.h"
 #include "window/dialogs/box_text.h"
 #include "window/dialogs/fatal_exit.h"
@@ -47,7 +48,13 @@ void call_fatal_hook() {
 
 void show_fatal_box(const char* text) {
   char caption[kCaptionSize];
-  zem::pm_res_get_text(STR_SYSTEM_ERROR, caption, kCaptionSize);
+  {
+    // A report now would be a fatal error during the fatal exit: an application without the string
+    // gets the built-in caption and nothing more.
+    zem::ErrorFrame quiet;
+    quiet.push(zem::swallow_report);
+    zem::pm_res_get_text(STR_SYSTEM_ERROR, caption, kCaptionSize);
+  }
   WinMessageBox(HWND_DESKTOP, WinQueryFocus(HWND_DESKTOP), text, caption, 0, kFatalStyle);
   WinShowPointer(HWND_DESKTOP, TRUE);
 }
