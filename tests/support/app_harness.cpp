@@ -39,7 +39,8 @@ struct AppInternals {
   }
 
   static std::string text_of(HWND hwnd) {
-    char text[4096] = "";
+    static char text[65536];
+    text[0] = 0;
     WinQueryWindowText(hwnd, sizeof text, text);
     return text;
   }
@@ -69,6 +70,7 @@ struct AppInternals {
   static void dismiss(HWND dialog, int tries) {
     if (tries <= 3 && pm_test_close(dialog)) return;
     ADD_FAILURE() << "a box or dialog that nobody answers does not close: " << text_of(dialog);
+    std::fflush(stdout);
     std::_Exit(3);
   }
 
