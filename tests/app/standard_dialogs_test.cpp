@@ -14,7 +14,9 @@
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
+#include "window/dialogs/modal.h"
 #include "window/dialogs/standard_dialogs.h"
+#include "window/records/window_record.h"
 #include "zem/app.h"
 #include "zem/debug.h"
 #include "zem/dm.h"
@@ -62,6 +64,30 @@ TEST(MessageBoxes, EachShowsItsTextWholeUnderTheApplicationsNameWithAnOkButton) 
     EXPECT_EQ(app.boxes()[1].text, "Value 7 is bad");
     EXPECT_EQ(app.boxes()[2].text, "Saved.");
     EXPECT_EQ(app.boxes()[3].text, long_text);
+  });
+}
+
+struct DuringBox {
+  bool modal_is_box, task_enabled;
+  APIRET leave;
+};
+DuringBox g_during;
+
+TEST(MessageBoxes, WhileABoxIsUpItIsTheModalWindowTheTaskWindowIsDisabledAndTheCriticalSectionIsFree) {
+  test::run_app({}, [](App& app) {
+    app.on_idle([task = app.task()] {
+      // Leaving a critical section that this thread does not hold is refused, and harmless.
+      g_during = {pm_modal_get() == pm_test_modal_dialog(),
+                  WinIsWindowEnabled(pm_obj_get_frame_hwnd(task)) != FALSE, DosExitCritSec()};
+      close_dialog();
+    });
+    zemv_dm_post_warning_va("%s", "Careful");
+    EXPECT_TRUE(g_during.modal_is_box);
+    EXPECT_FALSE(g_during.task_enabled);
+    EXPECT_EQ(g_during.leave, static_cast<APIRET>(ERROR_NOT_LOCKED));
+    EXPECT_EQ(pm_modal_get(), HWND{0});
+    EXPECT_TRUE(WinIsWindowEnabled(pm_obj_get_frame_hwnd(app.task())));
+    EXPECT_EQ(DosExitCritSec(), static_cast<APIRET>(ERROR_NOT_LOCKED)) << "the box left it when it ended";
   });
 }
 
