@@ -148,12 +148,14 @@ constexpr Control kPromptControls[] = {
 
 // Print progress: the document's title, the status under it, and Cancel.
 constexpr SHORT kProgressWidth = 200;
-constexpr SHORT kProgressHeight = 64;
+constexpr SHORT kProgressLineGap = 6;
+constexpr SHORT kProgressHeight = height_for(2 * kTextHeight + kProgressLineGap);
 constexpr SHORT kProgressTextWidth = kProgressWidth - 2 * kMargin;
 constexpr Control kProgressControls[] = {
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - kTextHeight, kProgressTextWidth,
-     kTextHeight, kDocumentTitle, ""},
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - 2 * kTextHeight - 6, kProgressTextWidth,
+    {kStaticClass, kCentredText, kMargin, client_top(kProgressHeight) - kMargin - kTextHeight,
+     kProgressTextWidth, kTextHeight, kDocumentTitle, ""},
+    {kStaticClass, kCentredText, kMargin,
+     client_top(kProgressHeight) - kMargin - 2 * kTextHeight - kProgressLineGap, kProgressTextWidth,
      kTextHeight, kMessage, ""},
     {kButtonClass, kDefaultButton, (kProgressWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight,
      kCancel, "Cancel"},
@@ -161,10 +163,10 @@ constexpr Control kProgressControls[] = {
 
 // Page setup: the printers, OK, Cancel and the printer's job properties.
 constexpr SHORT kPageSetupWidth = 240;
-constexpr SHORT kPageSetupHeight = 116;
+constexpr SHORT kPageSetupHeight = 116 + kTitleBar;
 constexpr SHORT kPageSetupInner = kPageSetupWidth - 2 * kMargin;
 constexpr SHORT kQueueListY = kMargin + kButtonHeight + 10;
-constexpr SHORT kLabelY = kPageSetupHeight - kMargin - kTextHeight;
+constexpr SHORT kLabelY = client_top(kPageSetupHeight) - kMargin - kTextHeight;
 constexpr Control kPageSetupControls[] = {
     {kStaticClass, kLabelText, kMargin, kLabelY, kPageSetupInner, kTextHeight, kLabel, "~Printer:"},
     {kListBoxClass, kList, kMargin, kQueueListY, kPageSetupInner, kLabelY - 4 - kQueueListY, kQueueList, ""},
