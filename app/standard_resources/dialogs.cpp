@@ -82,15 +82,32 @@ constexpr std::string_view kVersionText = "Version " ZEM_STRINGIFY(ZEM_API_VERSI
 #undef ZEM_STRINGIFY
 #undef ZEM_STRINGIFY2
 
+// The dialogs below measure from the top of their client area, under the title bar that the
+// dialog's height includes. The message stands beside the icon, its first line level with the
+// icon's upper part.
+constexpr SHORT kTitleBar = 12;
+constexpr SHORT kTextDrop = 2;  // from the icon's top to the first line's
+constexpr SHORT client_top(SHORT dialog_height) { return static_cast<SHORT>(dialog_height - kTitleBar); }
+constexpr SHORT icon_y(SHORT dialog_height) {
+  return static_cast<SHORT>(client_top(dialog_height) - kMargin - kIconSize);
+}
+constexpr SHORT text_top(SHORT dialog_height) {
+  return static_cast<SHORT>(client_top(dialog_height) - kMargin - kTextDrop);
+}
+// The height that holds a block of content above the row of buttons.
+constexpr SHORT height_for(SHORT content) {
+  return static_cast<SHORT>(kTitleBar + kMargin + content + kMargin + kButtonHeight + kMargin);
+}
+
 // About box: any button ends it.
 constexpr SHORT kAboutWidth = 200;
-constexpr SHORT kAboutHeight = 72;
+constexpr SHORT kAboutLineGap = 4;
+constexpr SHORT kAboutHeight = height_for(kTextDrop + 2 * kTextHeight + kAboutLineGap);
 constexpr SHORT kAboutTextWidth = kAboutWidth - kMessageLeft - kMargin;
-constexpr SHORT kAboutFirstLineY = kAboutHeight - kMargin - 2 - kTextHeight;  // beside the icon
-constexpr SHORT kAboutSecondLineY = kAboutFirstLineY - kTextHeight - 4;
+constexpr SHORT kAboutFirstLineY = text_top(kAboutHeight) - kTextHeight;
+constexpr SHORT kAboutSecondLineY = kAboutFirstLineY - kAboutLineGap - kTextHeight;
 constexpr Control kAboutControls[] = {
-    {kStaticClass, kIconStyle, kMargin, kAboutHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     kIconText},
+    {kStaticClass, kIconStyle, kMargin, icon_y(kAboutHeight), kIconSize, kIconSize, kIcon, kIconText},
     {kStaticClass, kText, kMessageLeft, kAboutFirstLineY, kAboutTextWidth, kTextHeight, kLabel,
      "Made with the ZEM toolkit"},
     {kStaticClass, kText, kMessageLeft, kAboutSecondLineY, kAboutTextWidth, kTextHeight, kSecondLabel,
@@ -100,12 +117,12 @@ constexpr Control kAboutControls[] = {
 };
 
 // Ask: three buttons in the order first, second, third, and the hidden help button after them, where
-// the library moves it into the place of a button that is not wanted.
-constexpr SHORT kAskHeight = 64;
-constexpr SHORT kAskMessageY = kAskHeight - kMargin - kMessageHeight;
+// the library moves it into the place of a button that is not wanted. The message holds two lines; the
+// library grows it, and the dialog, for more.
+constexpr SHORT kAskHeight = height_for(kIconSize);
+constexpr SHORT kAskMessageY = text_top(kAskHeight) - kMessageHeight;
 constexpr Control kAskControls[] = {
-    {kStaticClass, kIconStyle, kMargin, kAskHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     kIconText},
+    {kStaticClass, kIconStyle, kMargin, icon_y(kAskHeight), kIconSize, kIconSize, kIcon, kIconText},
     {kStaticClass, kText, kMessageLeft, kAskMessageY, kMessageWidth, kMessageHeight, kMessage, ""},
     {kMleClass, kMeasureEdit, kMessageLeft, kAskMessageY, kMessageWidth, kMessageHeight, kMeasure, ""},
     {kButtonClass, kDefaultButton, button_x(0), kMargin, kButtonWidth, kButtonHeight, kOk, "~Yes"},
@@ -114,17 +131,16 @@ constexpr Control kAskControls[] = {
     {kButtonClass, kHiddenButton, button_x(3), kMargin, kButtonWidth, kButtonHeight, kHelp, "~Help"},
 };
 
-// String prompt: the message, the answer below it, OK and Cancel.
-constexpr SHORT kPromptHeight = 84;
-constexpr SHORT kPromptMessageY = kPromptHeight - kMargin - kMessageHeight;
+// String prompt: the message beside the icon, the answer under both, OK and Cancel.
 constexpr SHORT kEntryHeight = 12;
+constexpr SHORT kPromptHeight = height_for(kIconSize + kMargin + kEntryHeight);
+constexpr SHORT kPromptMessageY = text_top(kPromptHeight) - kMessageHeight;
+constexpr SHORT kPromptEntryY = icon_y(kPromptHeight) - kMargin - kEntryHeight;
 constexpr Control kPromptControls[] = {
-    {kStaticClass, kIconStyle, kMargin, kPromptHeight - kMargin - kIconSize, kIconSize, kIconSize, kIcon,
-     kIconText},
+    {kStaticClass, kIconStyle, kMargin, icon_y(kPromptHeight), kIconSize, kIconSize, kIcon, kIconText},
     {kStaticClass, kText, kMessageLeft, kPromptMessageY, kMessageWidth, kMessageHeight, kMessage, ""},
     {kMleClass, kMeasureEdit, kMessageLeft, kPromptMessageY, kMessageWidth, kMessageHeight, kMeasure, ""},
-    {kEntryFieldClass, kEntry, kMessageLeft, kPromptMessageY - kMargin - 4 - kEntryHeight, kMessageWidth,
-     kEntryHeight, kAnswer, ""},
+    {kEntryFieldClass, kEntry, kMessageLeft, kPromptEntryY, kMessageWidth, kEntryHeight, kAnswer, ""},
     {kButtonClass, kDefaultButton, button_x(0), kMargin, kButtonWidth, kButtonHeight, kOk, "OK"},
     {kButtonClass, kButton, button_x(1), kMargin, kButtonWidth, kButtonHeight, kCancel, "Cancel"},
     {kButtonClass, kHiddenButton, button_x(2), kMargin, kButtonWidth, kButtonHeight, kHelp, "~Help"},
@@ -132,12 +148,14 @@ constexpr Control kPromptControls[] = {
 
 // Print progress: the document's title, the status under it, and Cancel.
 constexpr SHORT kProgressWidth = 200;
-constexpr SHORT kProgressHeight = 64;
+constexpr SHORT kProgressLineGap = 6;
+constexpr SHORT kProgressHeight = height_for(2 * kTextHeight + kProgressLineGap);
 constexpr SHORT kProgressTextWidth = kProgressWidth - 2 * kMargin;
 constexpr Control kProgressControls[] = {
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - kTextHeight, kProgressTextWidth,
-     kTextHeight, kDocumentTitle, ""},
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - 2 * kTextHeight - 6, kProgressTextWidth,
+    {kStaticClass, kCentredText, kMargin, client_top(kProgressHeight) - kMargin - kTextHeight,
+     kProgressTextWidth, kTextHeight, kDocumentTitle, ""},
+    {kStaticClass, kCentredText, kMargin,
+     client_top(kProgressHeight) - kMargin - 2 * kTextHeight - kProgressLineGap, kProgressTextWidth,
      kTextHeight, kMessage, ""},
     {kButtonClass, kDefaultButton, (kProgressWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight,
      kCancel, "Cancel"},
@@ -145,10 +163,10 @@ constexpr Control kProgressControls[] = {
 
 // Page setup: the printers, OK, Cancel and the printer's job properties.
 constexpr SHORT kPageSetupWidth = 240;
-constexpr SHORT kPageSetupHeight = 116;
+constexpr SHORT kPageSetupHeight = 116 + kTitleBar;
 constexpr SHORT kPageSetupInner = kPageSetupWidth - 2 * kMargin;
 constexpr SHORT kQueueListY = kMargin + kButtonHeight + 10;
-constexpr SHORT kLabelY = kPageSetupHeight - kMargin - kTextHeight;
+constexpr SHORT kLabelY = client_top(kPageSetupHeight) - kMargin - kTextHeight;
 constexpr Control kPageSetupControls[] = {
     {kStaticClass, kLabelText, kMargin, kLabelY, kPageSetupInner, kTextHeight, kLabel, "~Printer:"},
     {kListBoxClass, kList, kMargin, kQueueListY, kPageSetupInner, kLabelY - 4 - kQueueListY, kQueueList, ""},

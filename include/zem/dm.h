@@ -4,7 +4,9 @@
  * Each dialog runs modally inside the call, with the application's other top-level windows and
  * modeless dialogs disabled, and sets its help id for its duration: a help request meanwhile reaches the
  * task window's handler as E_HELP with that topic. The _va forms take the arguments themselves; the
- * plain forms take a va_list. Messages are formatted into 255 characters. GUI thread only. */
+ * plain forms take a va_list. Messages and button texts are shown whole, however long. Any thread: the
+ * boxes and dialogs, and the fatal exit, are shown and carried out by the GUI thread, while a calling
+ * thread of its own waits for the answer. */
 #ifndef ZEM_DM_H
 #define ZEM_DM_H
 
@@ -98,9 +100,10 @@ ZEM_API BOOLEAN zemv_dm_post_font_sel(WINDOW window, ZEM_FONT* font, PRINT_RECOR
 ZEM_API BOOLEAN zemv_dm_post_page_setup(PRINT_RECORD* print);
 
 /* Ends the application after a last message: calls the FATAL_HOOK of ATTR_FATAL_HOOK, writes the
- * message to the debug trace, shows it in a box captioned "System Error" (string STR_SYSTEM_ERROR) and
- * destroys the task object, then returns; the shut-down follows with exit code 0. A fatal exit during
- * a fatal exit ends the process at once with exit code 1. */
+ * message to the debug trace and to stderr, shows it in a box captioned "System Error" (string
+ * STR_SYSTEM_ERROR) and destroys the task object, then returns; the shut-down follows with exit code 0.
+ * Before the task object exists the process ends with exit code 1, as it does at once for a fatal exit
+ * during a fatal exit. */
 ZEM_API void zemv_dm_post_fatal_exit(const char* format, va_list args) ZEM_PRINTF(1, 0);
 ZEM_API void zemv_dm_post_fatal_exit_va(const char* format, ...) ZEM_PRINTF(1, 2);
 

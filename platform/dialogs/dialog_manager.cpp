@@ -2,16 +2,20 @@
 // modal loop that disables the owner, dismissal, and the calls on a dialog's items.
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/display/memory/memory_display.h"
 #include "platform/windows/window_system.h"
+#include "pm/testing.h"
 
 namespace pm::dialogs {
 namespace {
 
 std::mutex g_dialogs_lock;  // guards g_dialogs; each record belongs to its dialog's thread
 std::unordered_map<HWND, Dialog> g_dialogs;
+// The dialogs whose modal loops the thread runs, the innermost last.
+thread_local std::vector<HWND> t_modal_loops;
 
 // Every message of a dialog passes here first, so that its record lives exactly as long as it.
 MRESULT dialog_frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -112,6 +116,7 @@ PM_API ULONG WinProcessDlg(HWND hwnd) {
   if (!queue) return DID_ERROR;
   const HAB hab = win::hab_of(queue->tid);
   QMSG message;
+  t_modal_loops.push_back(hwnd);
   for (Dialog* dialog = dialog_of(hwnd); dialog && !dialog->dismissed; dialog = dialog_of(hwnd)) {
     if (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) {
       if (message.msg == WM_QUIT) {
@@ -127,6 +132,7 @@ PM_API ULONG WinProcessDlg(HWND hwnd) {
       WinWaitMsg(hab, 0, 0);
     }
   }
+  t_modal_loops.pop_back();
   const Dialog* dialog = dialog_of(hwnd);
   const ULONG result = dialog ? dialog->result : DID_ERROR;
   if (dialog) {
@@ -166,6 +172,11 @@ PM_API LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG cch, PSZ buffer) {
   if (buffer && cch > 0) buffer[0] = 0;
   const HWND item = WinWindowFromID(dialog, id);
   return item ? WinQueryWindowText(item, cch, buffer) : 0;
+}
+
+PM_API HWND pm_test_modal_dialog(void) {
+  if (!memory_display() || t_modal_loops.empty()) return 0;
+  return t_modal_loops.back();
 }
 
 PM_API BOOL WinSetDlgItemText(HWND dialog, ULONG id, PCSZ text) {

@@ -252,7 +252,8 @@ HWND make_box(HWND owner, const char* caption, Body& body, const std::vector<But
     }
     x += layout.button_width + gap();
   }
-  const HWND text = WinCreateWindow(frame, kBodyClass, "", WS_VISIBLE, x0 + margin,
+  // The body's window text is the message, for those who read a box rather than look at it.
+  const HWND text = WinCreateWindow(frame, kBodyClass, body.text.c_str(), WS_VISIBLE, x0 + margin,
                                     y0 + layout.client.cy - margin - layout.body.cy, layout.body.cx,
                                     layout.body.cy, frame, HWND_BOTTOM, kBodyId, nullptr, nullptr);
   if (!text) {
@@ -290,14 +291,23 @@ PM_API ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ caption, ULONG id, 
     write_unanswered(caption, text);
     return has_ok ? MBID_OK : MBID_CANCEL;
   }
-  if (!register_body()) return MBID_ERROR;
+  // A box that cannot be shown (no display, a thread without a queue) leaves its text on stderr, so
+  // that the message is not lost.
+  const auto cannot_show = [&] {
+    write_unanswered(caption, text);
+    return MBID_ERROR;
+  };
+  if (!register_body()) return cannot_show();
   if (owner && !WinIsWindow(0, owner)) owner = 0;
   Body body{text, icon_of(style), std::min<LONG>(theme::sys(SV_CXSCREEN) / 3, theme::menu_row() * 18)};
+  // Line ends after the last line would only leave an empty band under the text.
+  while (!body.text.empty() && (body.text.back() == '\n' || body.text.back() == '\r')) body.text.pop_back();
   const HWND box = make_box(owner == HWND_DESKTOP ? 0 : owner, caption, body, buttons, style);
-  if (!box) return MBID_ERROR;
+  if (!box) return cannot_show();
   BoxData data{&buttons, has_cancel, id};
   const size_t chosen = std::min<size_t>((style >> 8) & 0xF, buttons.size() - 1);
-  if (!start_dialog(box, box_proc, &data, WinWindowFromID(box, buttons[chosen].id), true)) return MBID_ERROR;
+  if (!start_dialog(box, box_proc, &data, WinWindowFromID(box, buttons[chosen].id), true))
+    return cannot_show();
   const ULONG result = WinProcessDlg(box);
   WinDestroyWindow(box);
   return result == DID_ERROR ? MBID_ERROR : result;

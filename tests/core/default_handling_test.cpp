@@ -139,9 +139,10 @@ TEST(DefaultHandlerThreadTest, LastChanceEndsTheApplicationOnFatalAndDropsTheRes
         on_new_thread([] {
           errmsg_activate();
           TaskObject task([] {
-            EXPECT_EQ(count_of(g_shown->text(),
-                               "FATAL ERROR within last chance error handler\nexiting application"),
-                      1u)
+            EXPECT_EQ(
+                count_of(g_shown->text(),
+                         "System Error: FATAL ERROR within last chance error handler\nexiting application"),
+                1u)
                 << g_shown->text();
             EXPECT_EQ(count_of(g_shown->text(), "Bad value"), 0u);  // neither message itself is shown
           });
@@ -209,7 +210,9 @@ TEST(DefaultHandlerThreadTest, SpentBudgetMakesTheNextRepaintMessagesFatal) {
           errmsg_activate();
           TaskObject task([] {
             EXPECT_EQ(count_of(g_shown->text(), "WARNING: Bad value"), 4u) << g_shown->text();
-            EXPECT_EQ(count_of(g_shown->text(), "FATAL ERROR: Bad value"), 1u) << g_shown->text();
+            // The fatal box, which nobody answers here, writes its caption and text.
+            EXPECT_EQ(count_of(g_shown->text(), "System Error: FATAL ERROR: Bad value"), 1u)
+                << g_shown->text();
           });
           Shown shown;
           g_shown = &shown;

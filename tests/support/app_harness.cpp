@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/app_run.h"
+#include "pm/controls.h"
+#include "pm/frame.h"
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "zem/vobj.h"
@@ -36,9 +38,56 @@ struct AppInternals {
     return TRUE;
   }
 
+  static std::string text_of(HWND hwnd) {
+    static char text[65536];
+    text[0] = 0;
+    WinQueryWindowText(hwnd, sizeof text, text);
+    return text;
+  }
+
+  static SeenBox seen_box(HWND dialog) {
+    SeenBox box{text_of(dialog), "", {}};
+    const HENUM children = WinBeginEnumWindows(dialog);
+    while (const HWND child = WinGetNextWindow(children)) {
+      if (WinQueryWindowUShort(child, QWS_ID) >= FID_SYSMENU || !WinIsWindowVisible(child)) continue;
+      char class_name[64] = "";
+      WinQueryClassName(child, sizeof class_name, class_name);
+      const std::string text = text_of(child);
+      const ULONG kind = WinQueryWindowULong(child, QWL_STYLE) & SS_KIND_MASK;
+      if (std::string(class_name) == "#5" && kind != SS_TEXT && kind != SS_GROUPBOX) continue;  // a picture
+      if (std::string(class_name) == "#3") {
+        box.buttons.push_back(text);
+      } else if (!text.empty()) {
+        box.text += box.text.empty() ? text : "\n" + text;
+      }
+    }
+    WinEndEnumWindows(children);
+    return box;
+  }
+
+  // A modal loop that nobody answers is closed as its close button closes it. One that will not close
+  // fails the test rather than hang it.
+  static void dismiss(HWND dialog, int tries) {
+    if (tries <= 3 && pm_test_close(dialog)) return;
+    ADD_FAILURE() << "a box or dialog that nobody answers does not close: " << text_of(dialog);
+    std::fflush(stdout);
+    std::_Exit(3);
+  }
+
   static void idle(void*) {
+    static HWND last_seen = 0;
+    static int tries = 0;
+    const HWND modal = pm_test_modal_dialog();
+    if (modal && modal != last_seen) {
+      app().boxes_.push_back(seen_box(modal));
+      last_seen = modal;
+      tries = 0;
+    }
     auto& answers = app().idle_;
-    if (answers.empty()) return;
+    if (answers.empty()) {
+      if (modal) dismiss(modal, ++tries);
+      return;
+    }
     const std::function<void()> answer = std::move(answers.front());
     answers.erase(answers.begin());
     answer();

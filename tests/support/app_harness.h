@@ -1,6 +1,9 @@
 // The one harness for tests of the running system: it starts an application in a process of its own
 // on the memory display, runs the test's body inside its main loop, records every event delivered and
-// every report made meanwhile, and answers modal loops with scripted actions.
+// every report made meanwhile, and answers modal loops with scripted actions. A box or dialog that
+// comes up while no scripted action waits is recorded and dismissed, as its close button would: a
+// message box gives its only button (OK), the ask dialog its third button, the string prompt the
+// answer it started with.
 //
 //   TEST(Windows, GetCreateThenSize) {
 //     zem::test::run_app({}, [](zem::test::App& app) {
@@ -57,6 +60,14 @@ struct AppOptions {
   bool record_reports = true;
 };
 
+// A box or dialog as it came up: its title, the texts that it shows (each visible control's but the
+// buttons' and pictures', one a line) and its buttons' texts.
+struct SeenBox {
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+
 // The running application, as a body sees it.
 class App {
  public:
@@ -76,11 +87,15 @@ class App {
   // Runs answer the next time the GUI thread would wait for input (inside a modal loop, say); each
   // answer runs once, in the order given.
   void on_idle(std::function<void()> answer) { idle_.push_back(std::move(answer)); }
+  // Every box and dialog that came up in a modal loop since start-up or the last clear, in order.
+  const std::vector<SeenBox>& boxes() const { return boxes_; }
+  void clear_boxes() { boxes_.clear(); }
 
  private:
   friend struct AppInternals;
   std::vector<SeenEvent> events_;
   std::vector<std::function<void()>> idle_;
+  std::vector<SeenBox> boxes_;
   Reports* reports_ = nullptr;
 };
 

@@ -18,9 +18,6 @@
 #include "zem/mem.h"
 #include "zem/vobj.h"
 
-// Controls of the stand-ins.
-int interim_about_boxes();
-
 namespace zem::test {
 
 // The size of the record that the kind needs.

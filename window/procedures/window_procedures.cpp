@@ -9,6 +9,7 @@
 #include "pm/sync.h"
 #include "window/dialogs/fatal_exit.h"
 #include "window/dialogs/modal.h"
+#include "window/dialogs/standard_dialogs.h"
 #include "window/help/help.h"
 #include "window/keyboard/keyboard.h"
 #include "window/menus/menus.h"
@@ -514,6 +515,9 @@ MRESULT utility_window_proc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2) {
     case WM_BUSY_END:
       pm_pointer_restore_busy();
       break;
+    case WM_QGUI_REQUEST:
+      pm_serve_gui_request(mp1);
+      return nullptr;
     default:
       break;
   }

@@ -259,6 +259,11 @@ void pm_app_leave_loop() {
 }
 
 void pm_shutdown_exit(int32_t code) {
+  // Ending the queue destroys what windows are left, the task window among them, whose destruction
+  // would end the process again: the code of the first end holds.
+  static int32_t ending_with = -1;
+  if (ending_with >= 0) std::exit(ending_with);
+  ending_with = code;
   zem::static_cleanup_all();
   BYTE keys[256] = {};
   WinSetKeyboardStateTable(HWND_DESKTOP, keys, FALSE);

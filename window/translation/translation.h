@@ -13,6 +13,9 @@ constexpr ULONG WM_QACTIVATE = WM_USER + 1004;
 constexpr ULONG WM_QCOMMAND = WM_USER + 1005;
 constexpr ULONG WM_QCONTROL = WM_USER + 1006;
 constexpr ULONG WM_BUSY_END = WM_USER + 1040;  // the busy pointer's time is over
+// Another thread's box for the GUI thread to show (mp1 the request; none: a wake-up), posted to the
+// utility window.
+constexpr ULONG WM_QGUI_REQUEST = WM_USER + 1041;
 
 // Timer ids on the library's windows: the pointer trap, and the window's own timer.
 constexpr ULONG TRAP_TIMER_ID = 1;

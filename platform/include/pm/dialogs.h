@@ -155,7 +155,8 @@ PM_API MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, M
  * presses the default button (MB_DEFBUTTON1 ... 3), a letter the button it marks, Esc and closing the
  * box choose Cancel (the only button where there is one, nothing where there are several and no
  * Cancel). The Help button of MB_HELP sends WM_HELP with id (reaching the HK_HELP hooks) and leaves
- * the box up. Gives the button pressed, MBID_ERROR when no box can be shown; a stale owner counts as
+ * the box up. Gives the button pressed, MBID_ERROR when no box can be shown (its "caption: text" then
+ * goes to stderr, as it does on the memory display when no script answers); a stale owner counts as
  * none. */
 PM_API ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style);
 

@@ -19,6 +19,10 @@ PM_API BOOL pm_test_is_memory_display(void);
 typedef void (*PM_IDLE_CALLBACK)(void* data);
 PM_API BOOL pm_test_set_idle(PM_IDLE_CALLBACK callback, void* data);
 
+/* The dialog or message box whose modal loop (WinProcessDlg, WinMessageBox) the calling thread runs
+ * innermost, 0 when it runs none: what an idle call-back has to answer. */
+PM_API HWND pm_test_modal_dialog(void);
+
 /* Presses and releases mouse button (1 to 3) at x, y, clicks times in a row (2: a double click). */
 PM_API BOOL pm_test_click(HWND hwnd, LONG x, LONG y, ULONG button, ULONG clicks);
 /* Presses button at x1, y1, moves to x2, y2 in steps, and releases it there. */

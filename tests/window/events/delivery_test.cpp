@@ -294,7 +294,9 @@ TEST(DeliveryThreadTest, DeferredMessagesAreShownBeforeEveryEventButAnUpdate) {
     EXPECT_EQ(zemk_win_dispatch_event(doc, &event), -1);
     const std::string after_close = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(after_update, "");
-    EXPECT_NE(after_close.find("[warning] WARNING: Bad value"), std::string::npos) << after_close;
+    // The warning box, which nobody answers on the memory display, writes its caption (with no
+    // application there is no name for it) and its text.
+    EXPECT_NE(after_close.find("Error: WARNING: Bad value\nCategory: "), std::string::npos) << after_close;
   });
 }
 

@@ -207,9 +207,11 @@ TEST_F(Commands, EditCommandsGoToAFocusedEditFieldAndEverythingElseToTheWindow) 
   EXPECT_TRUE(seen().empty());
   WinSetFocus(HWND_DESKTOP, button->client);
   command(EDIT_CMD_PASTE);
-  const int abouts = interim_about_boxes();
+  // Without an about dialog among the resources, the about box says so in a warning box, which on the
+  // memory display with nobody to answer it writes its text to stderr.
+  ::testing::internal::CaptureStderr();
   command(ABOUT_CMD);
-  EXPECT_EQ(interim_about_boxes(), abouts + 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Can't show the about box"), std::string::npos);
   command(50);
   ASSERT_EQ(seen().size(), 2u);
   EXPECT_EQ(seen()[0].tag, EDIT_CMD_PASTE);
