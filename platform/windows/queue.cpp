@@ -67,10 +67,20 @@ void drain_foreign(Queue* queue) {
   queue->foreign_count.store(0, std::memory_order_release);
 }
 
+// A key goes to the window that has the focus when the key is taken, not when it arrived: while one
+// waits in the queue the display's later events wait too, so that keys typed ahead of a key that
+// moves the focus (a mnemonic, Tab) reach the window it moved to.
+bool key_waiting(Queue* queue) {
+  for (size_t i = 0; i < queue->messages.size(); ++i) {
+    if (queue->messages.at(i).msg == WM_CHAR) return true;
+  }
+  return false;
+}
+
 void pump_display(Queue* queue) {
   if (!queue->display_thread || !g_display) return;
   Event event;
-  while (g_display->next_event(event)) handle_event(event);
+  while (!key_waiting(queue) && g_display->next_event(event)) handle_event(event);
 }
 
 void fire_timers(Queue* queue) {
