@@ -110,8 +110,8 @@ struct Listing {
 };
 
 // The entries of spec's directory that match its last part; FALSE when the directory cannot be read.
-bool find(const std::string& spec, ULONG attributes, std::vector<std::string>& dirs,
-          std::vector<std::string>& files) {
+bool search(const std::string& spec, ULONG attributes, std::vector<std::string>& dirs,
+            std::vector<std::string>& files) {
   std::vector<char> buffer(32 * 1024);
   HDIR handle = HDIR_CREATE;
   ULONG count = 200;
@@ -141,8 +141,8 @@ bool find(const std::string& spec, ULONG attributes, std::vector<std::string>& d
 // The subdirectories of dir (".." first, below a root) and its files that match pattern.
 bool read_directory(const std::string& dir, const std::string& pattern, Listing& out) {
   std::vector<std::string> unused;
-  if (!find(join(dir, kAnyName), FILE_DIRECTORY, out.dirs, unused)) return false;
-  if (!find(join(dir, pattern), FILE_NORMAL, unused, out.files)) return false;
+  if (!search(join(dir, kAnyName), FILE_DIRECTORY, out.dirs, unused)) return false;
+  if (!search(join(dir, pattern), FILE_NORMAL, unused, out.files)) return false;
   std::sort(out.dirs.begin(), out.dirs.end(), [](const std::string& a, const std::string& b) {
     if (a == ".." || b == "..") return a == ".." && b != "..";
     return less_without_case(a, b);
