@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/kernel/thread_identity.h"
@@ -68,8 +69,8 @@ void drain_foreign(Queue* queue) {
 }
 
 // A key goes to the window that has the focus when the key is taken, not when it arrived: while one
-// waits in the queue the display's later events wait too, so that keys typed ahead of a key that
-// moves the focus (a mnemonic, Tab) reach the window it moved to.
+// waits in the queue, the display's later input waits too (its other events pass), so that keys typed
+// ahead of a key that moves the focus (a mnemonic, Tab) reach the window it moved to.
 bool key_waiting(Queue* queue) {
   for (size_t i = 0; i < queue->messages.size(); ++i) {
     if (queue->messages.at(i).msg == WM_CHAR) return true;
@@ -77,10 +78,27 @@ bool key_waiting(Queue* queue) {
   return false;
 }
 
+bool is_input(const Event& event) {
+  return event.type >= EventType::kMotion && event.type <= EventType::kKeyRelease;
+}
+
+std::deque<Event> g_held_input;  // the display thread's
+
 void pump_display(Queue* queue) {
   if (!queue->display_thread || !g_display) return;
+  while (!g_held_input.empty() && !key_waiting(queue)) {
+    const Event event = g_held_input.front();
+    g_held_input.pop_front();
+    handle_event(event);
+  }
   Event event;
-  while (!key_waiting(queue) && g_display->next_event(event)) handle_event(event);
+  while (g_display->next_event(event)) {
+    if (is_input(event) && (!g_held_input.empty() || key_waiting(queue))) {
+      g_held_input.push_back(event);
+    } else {
+      handle_event(event);
+    }
+  }
 }
 
 void fire_timers(Queue* queue) {

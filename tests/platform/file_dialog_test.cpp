@@ -225,13 +225,14 @@ TEST_F(FileDialogTest, TheKeyboardAloneReachesEveryControlAndChoosesAFile) {
       pm_test_key(static_cast<ULONG>(letter), KC_ALT);
     });
   }
-  // Into "sub" by the list and Enter, then its first file by the list and Enter.
+  // Into "sub" by the list and Enter, typed ahead of the focus that Alt+D moves, then its first file by
+  // the list and Enter.
   steps.push_back([&] {
     EXPECT_EQ(focus_id(), expected) << "Alt+" << pressed;
     pm_test_key('D', KC_ALT);
+    pm_test_key(VK_END, 0);
+    pm_test_key(VK_ENTER, 0);
   });
-  steps.push_back([] { pm_test_key(VK_END, 0); });
-  steps.push_back([] { pm_test_key(VK_ENTER, 0); });
   steps.push_back([] {
     EXPECT_EQ(items(DID_DIRECTORY_LB), (Lines{"..", "deeper"}));
     EXPECT_EQ(focus_id(), DID_DIRECTORY_LB);
