@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/temp_tree.h"
 #include "platform/windows_support.h"
+#include "platform/x_server.h"
 #include "pm/dialogs.h"
 #include "pm/testing.h"
 
@@ -70,6 +72,25 @@ std::string active_title() {
   return title;
 }
 
+// Runs the dialog owned by owner on a record starting from start, with steps; gives the record
+// afterwards and, in returned, what WinFileDlg gave.
+FILEDLG run_file_dialog(HWND owner, const std::string& start, ULONG flags,
+                        std::vector<std::function<void()>> steps, HWND* returned = nullptr) {
+  FILEDLG record = {};
+  record.cbSize = sizeof record;
+  record.fl = flags;
+  record.pfnDlgProc = caller_proc;
+  std::snprintf(record.szFullFile, sizeof record.szFullFile, "%s", start.c_str());
+  g_steps = std::move(steps);
+  g_next = 0;
+  pm_test_set_idle(run_step, nullptr);
+  const HWND dialog = WinFileDlg(HWND_DESKTOP, owner, &record);
+  if (returned) *returned = dialog;
+  pm_test_set_idle(nullptr, nullptr);
+  EXPECT_EQ(g_next, g_steps.size()) << "the dialog ended before its script";
+  return record;
+}
+
 class FileDialogTest : public zem_test::WindowTest {
  protected:
   void SetUp() override {
@@ -90,20 +111,8 @@ class FileDialogTest : public zem_test::WindowTest {
     WindowTest::TearDown();
   }
 
-  // Runs the dialog on a record starting from start, with steps; gives the record afterwards.
   FILEDLG run(const std::string& start, ULONG flags, std::vector<std::function<void()>> steps) {
-    FILEDLG record = {};
-    record.cbSize = sizeof record;
-    record.fl = flags;
-    record.pfnDlgProc = caller_proc;
-    std::snprintf(record.szFullFile, sizeof record.szFullFile, "%s", start.c_str());
-    g_steps = std::move(steps);
-    g_next = 0;
-    pm_test_set_idle(run_step, nullptr);
-    returned_ = WinFileDlg(HWND_DESKTOP, owner_, &record);
-    pm_test_set_idle(nullptr, nullptr);
-    EXPECT_EQ(g_next, g_steps.size()) << "the dialog ended before its script";
-    return record;
+    return run_file_dialog(owner_, start, flags, std::move(steps), &returned_);
   }
 
   zem::test::TempTree tree_;
@@ -321,6 +330,69 @@ TEST_F(FileDialogTest, AStartThatCannotBeReadFallsBackAndABadRecordIsRefused) {
   EXPECT_EQ(WinFileDlg(HWND_DESKTOP, owner_, &bad), 0u);
   EXPECT_EQ(bad.lSRC, FDS_ERR_BAD_RECORD);
   EXPECT_EQ(WinFileDlg(HWND_DESKTOP, owner_, nullptr), 0u);
+}
+
+TEST_F(FileDialogTest, AModelessDialogReturnsAtOnceAndFillsTheRecordWhenAFileIsChosen) {
+  FILEDLG record = {};
+  record.cbSize = sizeof record;
+  record.fl = FDS_OPEN_DIALOG | FDS_MODELESS;
+  std::snprintf(record.szFullFile, sizeof record.szFullFile, "%s\\*.txt", tree_.pm("work").c_str());
+  const HWND dialog = WinFileDlg(HWND_DESKTOP, owner_, &record);
+  ASSERT_NE(dialog, 0u);
+  pump();
+  EXPECT_TRUE(WinIsWindowVisible(dialog));
+  EXPECT_EQ(record.lReturn, 0);
+  EXPECT_TRUE(WinIsWindowEnabled(owner_));
+  pm_test_type("b.txt\n");
+  pump();
+  EXPECT_EQ(record.lReturn, DID_OK);
+  EXPECT_EQ(std::string(record.szFullFile), tree_.pm("work\\B.TXT"));
+  EXPECT_FALSE(WinIsWindowVisible(dialog));
+  EXPECT_TRUE(WinDestroyWindow(dialog));
+}
+
+// Drive D: of a process of its own, whose drives are read after this sets them.
+TEST(FileDialogDrives, TheDriveBoxChangesDriveAndADriveThatCannotBeReadLeavesTheDialogWhereItWas) {
+  zem_test::in_fresh_process([] {
+    char pattern[] = "/tmp/zem-drive-d-XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    std::filesystem::create_directories(root + "/DATA");
+    std::ofstream(root + "/on-d.txt") << "";
+    ::setenv("ZEM_DRIVES", ("D=" + root).c_str(), 1);
+    zem::test::TempTree tree;
+    tree.file("work/on-c.txt");
+    const HAB hab = WinInitialize(0);
+    WinCreateMsgQueue(hab, 0);
+    FILEDLG record =
+        run_file_dialog(0, tree.pm("work") + "\\*.txt", FDS_OPEN_DIALOG,
+                        {[] {
+                           EXPECT_EQ(items(DID_DRIVE_CB), (Lines{"C:", "D:"}));
+                           pm_test_key('R', KC_ALT);
+                           pm_test_key(VK_DOWN, 0);
+                         },
+                         [] {
+                           EXPECT_EQ(text(DID_DRIVE_CB), "D:");
+                           EXPECT_EQ(items(DID_DIRECTORY_LB), (Lines{"DATA"}));  // a root has no ".."
+                           EXPECT_EQ(items(DID_FILES_LB), (Lines{"on-d.txt"}));
+                           pm_test_key(VK_UP, 0);
+                         },
+                         [root] {
+                           // Back on C: in the directory it showed before.
+                           EXPECT_EQ(items(DID_FILES_LB), (Lines{"on-c.txt"}));
+                           std::filesystem::remove_all(root);
+                           pm_test_key(VK_DOWN, 0);
+                         },
+                         [] {
+                           EXPECT_NE(WinQueryActiveWindow(HWND_DESKTOP), g_dialog);  // the box that tells it
+                           pm_test_key(VK_ENTER, 0);
+                         },
+                         [] {
+                           EXPECT_EQ(text(DID_DRIVE_CB), "C:");
+                           EXPECT_EQ(items(DID_FILES_LB), (Lines{"on-c.txt"}));
+                           pm_test_key(VK_ESC, 0);
+                         }});
+    EXPECT_EQ(record.lReturn, DID_CANCEL);
+  });
 }
 
 }  // namespace
