@@ -112,7 +112,8 @@ struct Listing {
 // The entries of spec's directory that match its last part; FALSE when the directory cannot be read.
 bool search(const std::string& spec, ULONG attributes, std::vector<std::string>& dirs,
             std::vector<std::string>& files) {
-  std::vector<char> buffer(32 * 1024);
+  constexpr size_t kSearchRoom = 32768;
+  std::vector<char> buffer(kSearchRoom);
   HDIR handle = HDIR_CREATE;
   ULONG count = 200;
   APIRET rc =
@@ -202,7 +203,9 @@ void show_directory(HWND dialog, const std::string& dir) {
     const size_t cut = rest.find('\\', 1);
     if (cut == std::string::npos) break;
     rest = rest.substr(cut);
-    shown = head + "..." + rest;
+    shown = head;
+    shown += "...";
+    shown += rest;
   }
   WinSetWindowText(line, shown.c_str());
 }
@@ -489,7 +492,7 @@ HWND run(HWND parent, HWND owner, FILEDLG* r) {
     r->lSRC = FDS_ERR_NO_DIALOG;
     return 0;
   }
-  state.release();  // the dialog's now
+  (void)state.release();  // the dialog's now
   if (!dialog) {
     r->lSRC = FDS_ERR_NO_DIALOG;
     return 0;

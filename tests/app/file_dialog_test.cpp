@@ -113,7 +113,9 @@ TEST(FileDialogs, AChoiceOnAnotherDriveGivesItsDirectoryNameAndAShortType) {
   test::AppOptions options;
   options.prepare = make_drive_d;
   test::run_app(options, [](App& app) {
-    const std::string root = std::getenv("ZEM_DRIVES") + 2;
+    const char* drives = std::getenv("ZEM_DRIVES");
+    ASSERT_NE(drives, nullptr);
+    const std::string root = drives + 2;
     test::TempTree tree;
     tree.dir("WORK");
     FILE_SPEC spec = spec_in(tree.pm("WORK"), "TXT");

@@ -141,8 +141,8 @@ TEST_F(FileDialogTest, StartsFromTheDirectoryAndPatternOfItsPath) {
                          SWP dialog, owner;
                          WinQueryWindowPos(g_dialog, &dialog);
                          WinQueryWindowPos(owner_, &owner);
-                         EXPECT_NEAR(dialog.x + dialog.cx / 2, owner.x + owner.cx / 2, 1);
-                         EXPECT_NEAR(dialog.y + dialog.cy / 2, owner.y + owner.cy / 2, 1);
+                         EXPECT_EQ(dialog.x, owner.x + (owner.cx - dialog.cx) / 2);
+                         EXPECT_EQ(dialog.y, owner.y + (owner.cy - dialog.cy) / 2);
                          EXPECT_TRUE(pm_test_save_png(g_dialog, shot_path("file_dialog_open.png").c_str()));
                          checked = true;
                          pm_test_key(VK_ESC, 0);
@@ -211,6 +211,7 @@ TEST_F(FileDialogTest, TheKeyboardAloneReachesEveryControlAndChoosesAFile) {
   // Each step looks at where the key before it went, then presses the next key.
   std::vector<USHORT> order;
   std::vector<std::function<void()>> steps;
+  steps.reserve(16);
   for (int i = 0; i < 6; ++i) {
     steps.push_back([&order, i] {
       if (i > 0) order.push_back(focus_id());
@@ -222,8 +223,8 @@ TEST_F(FileDialogTest, TheKeyboardAloneReachesEveryControlAndChoosesAFile) {
       {'D', DID_DIRECTORY_LB}, {'F', DID_FILES_LB}, {'R', DID_DRIVE_CB}, {'N', DID_FILENAME_ED}};
   USHORT expected = 0;
   char pressed = 0;
-  for (const auto& [letter, id] : marked) {
-    steps.push_back([&order, &expected, &pressed, letter, id] {
+  for (const auto& mark : marked) {
+    steps.push_back([&order, &expected, &pressed, letter = mark.first, id = mark.second] {
       if (expected) {
         EXPECT_EQ(focus_id(), expected) << "Alt+" << pressed;
       } else {
