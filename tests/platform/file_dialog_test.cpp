@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/temp_tree.h"
 #include "platform/windows_support.h"
 #include "platform/x_server.h"
 #include "pm/dialogs.h"
+#include "pm/resources.h"
 #include "pm/testing.h"
 
 namespace {
@@ -350,6 +352,41 @@ TEST_F(FileDialogTest, AModelessDialogReturnsAtOnceAndFillsTheRecordWhenAFileIsC
   EXPECT_EQ(std::string(record.szFullFile), tree_.pm("work\\B.TXT"));
   EXPECT_FALSE(WinIsWindowVisible(dialog));
   EXPECT_TRUE(WinDestroyWindow(dialog));
+}
+
+TEST_F(FileDialogTest, ACustomDialogComesFromItsResourceAndWorksTheSame) {
+  using pm::dialogs::TemplateControl;
+  constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP;
+  const std::vector<uint8_t> bytes = pm::dialogs::make_template(
+      "Pick a page", FS_DLGBORDER, FCF_TITLEBAR | FCF_DLGBORDER, 200, 150,
+      {{WC_ENTRYFIELD, kTab | ES_MARGIN, 8, 120, 180, 12, DID_FILENAME_ED, ""},
+       {WC_LISTBOX, kTab, 8, 40, 88, 70, DID_DIRECTORY_LB, ""},
+       {WC_LISTBOX, kTab, 104, 40, 88, 70, DID_FILES_LB, ""},
+       {WC_COMBOBOX, kTab | CBS_DROPDOWNLIST, 8, -30, 60, 60, DID_DRIVE_CB, ""},
+       {WC_BUTTON, kTab | BS_PUSHBUTTON | BS_DEFAULT, 90, 8, 46, 14, DID_OK, "Take"},
+       {WC_BUTTON, kTab | BS_PUSHBUTTON, 142, 8, 46, 14, DID_CANCEL, "Cancel"}});
+  const PM_RESOURCE table[] = {{RT_DIALOG, 700, bytes.data(), static_cast<ULONG>(bytes.size())}};
+  ASSERT_TRUE(pm_resources_install(table, 1));
+  FILEDLG record = {};
+  record.cbSize = sizeof record;
+  record.fl = FDS_OPEN_DIALOG | FDS_CUSTOM;
+  record.pfnDlgProc = caller_proc;
+  record.usDlgId = 700;
+  std::snprintf(record.szFullFile, sizeof record.szFullFile, "%s\\*.doc", tree_.pm("work").c_str());
+  g_steps = {[] {
+    EXPECT_EQ(active_title(), "Pick a page");
+    EXPECT_EQ(items(DID_FILES_LB), (Lines{"notes.doc"}));
+    pm_test_type("notes.doc\n");
+  }};
+  g_next = 0;
+  pm_test_set_idle(run_step, nullptr);
+  EXPECT_NE(WinFileDlg(HWND_DESKTOP, owner_, &record), 0u);
+  EXPECT_EQ(record.lReturn, DID_OK);
+  EXPECT_EQ(std::string(record.szFullFile), tree_.pm("work\\notes.doc"));
+  record.usDlgId = 701;  // no such resource
+  EXPECT_EQ(WinFileDlg(HWND_DESKTOP, owner_, &record), 0u);
+  EXPECT_EQ(record.lSRC, FDS_ERR_NO_DIALOG);
+  EXPECT_TRUE(pm_resources_remove(table));
 }
 
 // Drive D: of a process of its own, whose drives are read after this sets them.
