@@ -119,7 +119,65 @@ bool make_controls(HWND frame, const std::vector<ItemSpec>& items) {
   return true;
 }
 
+class TemplateWriter {
+ public:
+  explicit TemplateWriter(size_t size) : bytes_(size, 0) {}
+  void u16(size_t at, unsigned value) {
+    bytes_[at] = static_cast<uint8_t>(value);
+    bytes_[at + 1] = static_cast<uint8_t>(value >> 8);
+  }
+  void u32(size_t at, ULONG value) {
+    u16(at, value & 0xFFFF);
+    u16(at + 2, value >> 16);
+  }
+  void item(size_t at, USHORT children, USHORT class_index, ULONG style, const SHORT (&box)[4], USHORT id) {
+    u16(at + 2, children);
+    u16(at + 6, class_index);
+    u32(at + 12, style);
+    for (size_t i = 0; i < 4; ++i) u16(at + 16 + 2 * i, static_cast<USHORT>(box[i]));
+    u16(at + 24, id);
+  }
+  // The text of the item at at, placed at data; gives the next free offset.
+  size_t text(size_t at, size_t data, const std::string& text) {
+    u16(at + 8, static_cast<unsigned>(text.size() + 1));
+    u16(at + 10, static_cast<unsigned>(data));
+    std::memcpy(bytes_.data() + data, text.c_str(), text.size() + 1);
+    return data + text.size() + 1;
+  }
+  std::vector<uint8_t> take() { return std::move(bytes_); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
 }  // namespace
+
+std::vector<uint8_t> make_template(const std::string& title, ULONG style, ULONG frame_flags, SHORT cx,
+                                   SHORT cy, const std::vector<TemplateControl>& controls) {
+  const size_t items = controls.size() + 1;
+  size_t size = PM_DLGTEMPLATE_HEADER_SIZE + items * PM_DLGTITEM_SIZE + title.size() + 1 + 4 + 1;
+  for (const TemplateControl& control : controls) size += control.text.size() + 1;
+  size += size & 1;
+  TemplateWriter out(size);
+  out.u16(0, static_cast<unsigned>(size));
+  out.u16(6, PM_DLGTEMPLATE_HEADER_SIZE);
+  out.u16(8, 1);
+  size_t data = PM_DLGTEMPLATE_HEADER_SIZE + items * PM_DLGTITEM_SIZE;
+  out.item(PM_DLGTEMPLATE_HEADER_SIZE, static_cast<USHORT>(controls.size()), PM_CLASS_INDEX(WC_FRAME), style,
+           {0, 0, cx, cy}, 0);
+  data = out.text(PM_DLGTEMPLATE_HEADER_SIZE, data, title);
+  data += data & 1;  // the frame flags are a ULONG, 2-aligned
+  out.u16(PM_DLGTEMPLATE_HEADER_SIZE + 28, static_cast<unsigned>(data));
+  out.u32(data, frame_flags);
+  data += 4;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const TemplateControl& c = controls[i];
+    const size_t at = PM_DLGTEMPLATE_HEADER_SIZE + (i + 1) * PM_DLGTITEM_SIZE;
+    out.item(at, 0, PM_CLASS_INDEX(c.class_name), c.style, {c.x, c.y, c.cx, c.cy}, c.id);
+    data = out.text(at, data, c.text);
+  }
+  return out.take();
+}
 
 }  // namespace pm::dialogs
 

@@ -2,6 +2,10 @@
 // the calls its files make to each other.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "pm/dialogs.h"
 
 namespace pm::dialogs {
@@ -30,6 +34,21 @@ HWND default_button(HWND dialog);
 HWND enum_dlg_item(HWND dialog, HWND item, ULONG code);
 // The dialog a window belongs to (itself or its nearest dialog ancestor), or 0.
 HWND dialog_holding(HWND hwnd);
+
+// One control of a template made in code: a built-in class, its place and size in dialog units from
+// the dialog's lower left corner, its id and text.
+struct TemplateControl {
+  PCSZ class_name;
+  ULONG style;
+  SHORT x, y, cx, cy;
+  USHORT id;
+  std::string text;
+};
+
+// The bytes of a template (DLGTEMPLATE) for a dialog of that title, style, frame flags and size in
+// dialog units, holding controls in their order; WinCreateDlg takes its data().
+std::vector<uint8_t> make_template(const std::string& title, ULONG style, ULONG frame_flags, SHORT cx,
+                                   SHORT cy, const std::vector<TemplateControl>& controls);
 
 // Dialog units: the average width of the system font's characters and its height, in pixels.
 struct CharCell {

@@ -282,6 +282,28 @@ TEST_F(Input, FocusAndActivationMoveInTheirOrder) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), first) << "the focus goes to the parent of a destroyed window";
 }
 
+TEST_F(Input, KeysTypedAheadOfAFocusChangeReachTheWindowThatGotTheFocus) {
+  const HWND first = make(HWND_DESKTOP, 0, 0, 100, 100);
+  const HWND second = make(HWND_DESKTOP, 200, 0, 100, 100);
+  pump();
+  WinSetFocus(HWND_DESKTOP, first);
+  custom = [second](HWND, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT*) {
+    if (msg == WM_CHAR && !(SHORT1FROMMP(mp1) & KC_KEYUP) && USHORT1FROMMP(mp2) == 'a') {
+      WinSetFocus(HWND_DESKTOP, second);
+    }
+    return false;
+  };
+  seen.clear();
+  pm_test_type("ab");
+  pump();
+  custom = nullptr;
+  std::vector<std::pair<HWND, USHORT>> presses;
+  for (const Seen& each : seen_of(WM_CHAR)) {
+    if (!(SHORT1FROMMP(each.mp1) & KC_KEYUP)) presses.push_back({each.hwnd, USHORT1FROMMP(each.mp2)});
+  }
+  EXPECT_EQ(presses, (std::vector<std::pair<HWND, USHORT>>{{first, 'a'}, {second, 'b'}}));
+}
+
 TEST_F(Input, KeysCarryTheirFlagsCharactersAndVirtualKeys) {
   const HWND top = make(HWND_DESKTOP, 0, 0, 100, 100);
   pump();

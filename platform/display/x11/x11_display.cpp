@@ -792,9 +792,11 @@ void X11Display::dispatch(xcb_generic_event_t* event) {
 
 // A reparenting window manager's real ConfigureNotify is relative to its frame; only a synthetic one holds
 // root coordinates. A real one through a frame is translated, which costs a round trip.
+// Nobody but the program moves a window that is not mapped, so what the server says of one is at best
+// what the program asked for and at worst an older request, which would move the window back.
 void X11Display::on_configure(const xcb_configure_notify_event_t* event) {
   Surface* surface = find(event->window);
-  if (!surface || event->event != event->window) return;
+  if (!surface || event->event != event->window || !surface->mapped) return;
   int x = event->x, y = event->y;
   if (!(event->response_type & 0x80) && surface->parent != screen_->root) {
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(

@@ -208,9 +208,31 @@ typedef struct {
   SHORT y;
 } FILEDLG;
 
-/* Runs the file dialog, modal unless FDS_MODELESS, with WM_INITDLG reaching dlg->pfnDlgProc; fills
- * lReturn and, on OK, szFullFile. Gives the dialog window (already destroyed for a modal dialog, so
- * only its being nonzero counts), 0 when it could not run. */
+/* What lSRC tells when the dialog could not run. */
+#define FDS_SUCCESSFUL 0
+#define FDS_ERR_BAD_RECORD 1 /* cbSize is not sizeof(FILEDLG) */
+#define FDS_ERR_NO_DIALOG 2  /* the dialog could not be made, or its procedure kept WM_INITDLG */
+
+/* Runs the file dialog, modal unless FDS_MODELESS, with WM_INITDLG (mp2: dlg) reaching dlg->pfnDlgProc;
+ * fills lReturn and, on OK, szFullFile with the full path chosen. The dialog's QWL_USER holds dlg.
+ *
+ * It starts from szFullFile: a directory and a name pattern ("C:\work\*.txt"), a directory, or a
+ * directory and a file name (the name field's first text); without a drive, pszIDrive's or the
+ * current one. Where that directory cannot be read it starts in the current directory. The user
+ * browses with the drive combo box, the directory list (".." first) and the file list (the files that
+ * match the pattern); the name field takes a directory to change into, a pattern to filter by, or the
+ * file chosen, each relative to the directory shown. Enter and a double click open a directory or
+ * choose a file of the list that has the focus. A directory that cannot be read is told in a message
+ * box and the dialog stays where it was; an open dialog takes only a file that exists, a save dialog any
+ * name in a directory that exists. A save dialog's file list is disabled unless FDS_ENABLEFILELB.
+ * FDS_CENTER centres it over its owner (over the screen without a visible owner), else x and y place
+ * it from the owner's lower left corner. FDS_CUSTOM makes it from dialog resource usDlgId of hMod,
+ * whose controls have the DID_ ids. FDS_HELPBUTTON, FDS_APPLYBUTTON, FDS_MULTIPLESEL, FDS_FILTERUNION,
+ * FDS_INCLUDE_EAS and FDS_PRELOAD_VOLINFO change nothing. Tab goes from the name field to the
+ * directories, the files, the drives, OK and Cancel; Alt with a marked letter moves to a control.
+ *
+ * Gives the dialog window (already destroyed for a modal dialog, so only its being nonzero counts),
+ * 0 when it could not run (lSRC tells why). */
 PM_API HWND WinFileDlg(HWND parent, HWND owner, FILEDLG* dlg);
 /* The file dialog's default processing. */
 PM_API MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
