@@ -308,9 +308,8 @@ void paint_group_box(HPS hps, const TextLook& look) {
   const LONG height = line_height(metrics);
   const LONG middle = r.yTop - height / 2 - 1;
   const LONG line = look.disabled ? theme::kDisabledLine : theme::kGroupLine;
-  // The frame: its top line runs through the middle of the title. The controls inside are its
-  // siblings above it, so filling what it holds covers none of them.
-  fill(hps, r, look.background);
+  // The frame: its top line runs through the middle of the title. What it holds is its parent's,
+  // painted beneath it, and the controls inside, above or below it.
   outline(hps, {r.xLeft, r.yBottom, r.xRight, middle + 1}, line);
   if (look.text.empty()) return;
   const bool mnemonics = look.flags & DT_MNEMONIC;

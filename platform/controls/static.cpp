@@ -167,6 +167,8 @@ bool matches_mnemonic(HWND hwnd, MPARAM mp1) {
 MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
+      // A group box frames the controls inside it, which may lie above or below it.
+      if (kind_of(hwnd) == SS_GROUPBOX) win::window_of(hwnd)->see_through = true;
       load_image(hwnd);
       return nullptr;
     case WM_DESTROY:

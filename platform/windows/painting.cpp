@@ -76,14 +76,15 @@ void compute_visible(Window* window) {
     for (Window* sibling : parent->children) {
       if (sibling == child) {
         above = true;
-      } else if (above && (sibling->style & WS_VISIBLE) && overlaps(out.get(), sibling, at, parent)) {
+      } else if (above && (sibling->style & WS_VISIBLE) && !sibling->see_through &&
+                 overlaps(out.get(), sibling, at, parent)) {
         subtract_rect(out.get(), at.x + sibling->x, at.y + parent->cy - (sibling->y + sibling->cy),
                       sibling->cx, sibling->cy);
       }
     }
   }
   for (Window* child : window->children) {
-    if ((child->style & WS_VISIBLE) && overlaps(out.get(), child, origin, window)) {
+    if ((child->style & WS_VISIBLE) && !child->see_through && overlaps(out.get(), child, origin, window)) {
       subtract_rect(out.get(), origin.x + child->x, origin.y + window->cy - (child->y + child->cy), child->cx,
                     child->cy);
     }
@@ -267,7 +268,9 @@ void update_visible(Window* window) {
 
 void surface_resized(Window*) { tree_changed(); }
 
-void invalidate(Window* window, const pixman_region32_t* region, bool children) {
+namespace {
+
+void invalidate_here(Window* window, const pixman_region32_t* region, bool children) {
   if (!window || window == desktop() || window == object_window() || !window_shown(window)) return;
   pixman_region32_t part;
   pixman_region32_init_rect(&part, 0, 0, static_cast<unsigned>(std::max(0, static_cast<int>(window->cx))),
@@ -279,15 +282,33 @@ void invalidate(Window* window, const pixman_region32_t* region, bool children) 
       window->queue->dirty.push_back(window);
       window->dirty_listed = true;
     }
-    if (children) {
-      for (Window* child : window->children) {
+    // What the window paints shows through its see-through children, which draw over it again.
+    for (Window* child : window->children) {
+      if (children || child->see_through) {
         pixman_region32_translate(&part, -child->x, -(window->cy - (child->y + child->cy)));
-        invalidate(child, &part, true);
+        invalidate_here(child, &part, children);
         pixman_region32_translate(&part, child->x, window->cy - (child->y + child->cy));
       }
     }
   }
   pixman_region32_fini(&part);
+}
+
+}  // namespace
+
+void invalidate(Window* window, const pixman_region32_t* region, bool children) {
+  // A see-through window draws over its parent, which must paint beneath it first.
+  if (window && window->see_through && window->parent) {
+    pixman_region32_t part;
+    pixman_region32_init(&part);
+    pixman_region32_copy(&part, const_cast<pixman_region32_t*>(region));
+    Window* parent = window->parent;
+    pixman_region32_translate(&part, window->x, parent->cy - (window->y + window->cy));
+    invalidate_here(parent, &part, false);
+    pixman_region32_fini(&part);
+    return;
+  }
+  invalidate_here(window, region, children);
 }
 
 void invalidate_all(Window* window, bool children) {
@@ -317,6 +338,7 @@ bool paint_due(Queue* queue, QMSG& message, HWND filter) {
     bool inside = !wanted;
     for (Window* up = window; up && !inside; up = up->parent) inside = up == wanted;
     if (!inside || !paintable(window)) continue;
+    if (window->see_through && window->parent && paintable(window->parent)) continue;  // over it, after it
     message = QMSG{window->handle, WM_PAINT, nullptr, nullptr, message_time(), {}};
     return true;
   }

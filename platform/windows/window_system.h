@@ -96,6 +96,7 @@ struct Window {
   TID tid = 0;
   std::atomic<bool> destroying{false};  // read by posting threads under g_tables_lock
   bool update_locked = false;           // WinEnableWindowUpdate(FALSE)
+  bool see_through = false;             // a group box: it hides nothing beneath it and takes no clicks
   bool dirty_listed = false;            // in the queue's list of windows to paint
   bool has_dc = false;
   HACCEL accel = 0;

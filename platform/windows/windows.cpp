@@ -332,7 +332,7 @@ Window* window_at(Window* top, POINTL point) {
     Window* next = nullptr;
     for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
       Window* child = *it;
-      if ((child->style & WS_VISIBLE) && local.x >= child->x && local.y >= child->y &&
+      if ((child->style & WS_VISIBLE) && !child->see_through && local.x >= child->x && local.y >= child->y &&
           local.x < child->x + child->cx && local.y < child->y + child->cy) {
         next = child;
         break;

@@ -439,4 +439,41 @@ TEST_F(DialogTest, AMultiLineEditCountsTheLinesOfAMessage) {
   EXPECT_EQ(std::string(text).substr(0, 9), "A message");
 }
 
+// A group box before or after the check box that it frames: it hides nothing and takes no clicks.
+TEST_F(DialogTest, AGroupBoxShowsAndPassesOnWhatLiesInsideItInEitherOrder) {
+  constexpr USHORT kCheck = 50, kGroup = 51;
+  const TemplateItem frame = {kFrame, WS_VISIBLE | FS_DLGBORDER, 40, 40, 160, 80, 0, "Group"};
+  const TemplateItem group = {kStatic, WS_VISIBLE | SS_GROUPBOX, 8, 8, 144, 50, kGroup, "Options"};
+  const TemplateItem check = {kButton, kTab | BS_AUTOCHECKBOX, 16, 20, 100, 12, kCheck, "Wrap"};
+  std::vector<std::vector<ULONG>> looks;
+  for (const bool group_first : {true, false}) {
+    const std::vector<uint8_t> bytes =
+        dialog_template(group_first ? std::vector{frame, group, check} : std::vector{frame, check, group},
+                        FCF_TITLEBAR | FCF_DLGBORDER);
+    const HWND dialog = create(bytes);
+    ASSERT_NE(dialog, 0u);
+    const HWND box = WinWindowFromID(dialog, kCheck);
+    SWP place = {};
+    WinQueryWindowPos(box, &place);
+    pm_test_click(box, place.cx / 2, place.cy / 2, 1, 1);
+    pump();
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(box, BM_QUERYCHECK, nullptr, nullptr)), 1)
+        << "group first " << group_first;
+    SWP whole = {};
+    WinQueryWindowPos(dialog, &whole);
+    std::vector<ULONG> pixels;
+    for (LONG y = 0; y < whole.cy; y += 2) {
+      for (LONG x = 0; x < whole.cx; x += 2) {
+        ULONG rgb = 0;
+        pm_test_read_pixel(dialog, x, y, &rgb);
+        pixels.push_back(rgb);
+      }
+    }
+    looks.push_back(std::move(pixels));
+    WinDestroyWindow(dialog);
+    pump();
+  }
+  EXPECT_TRUE(looks[0] == looks[1]) << "the dialog looks different with its group box first";
+}
+
 }  // namespace
