@@ -65,6 +65,7 @@ constexpr SHORT kTextHeight = 8;                   // one line
 constexpr SHORT kMessageHeight = 2 * kTextHeight;  // the library grows it for longer messages
 constexpr SHORT kMessageLeft = kMargin + kIconSize + kMargin;
 constexpr SHORT kMessageDialogWidth = 232;
+constexpr SHORT kTitleBar = 12;  // a dialog's size is its frame's: the title bar takes this much
 constexpr SHORT kMessageWidth = kMessageDialogWidth - kMessageLeft - kMargin;
 
 constexpr SHORT button_x(int column) {
@@ -132,23 +133,24 @@ constexpr Control kPromptControls[] = {
 
 // Print progress: the document's title, the status under it, and Cancel.
 constexpr SHORT kProgressWidth = 200;
-constexpr SHORT kProgressHeight = 64;
+constexpr SHORT kProgressHeight = 76;
 constexpr SHORT kProgressTextWidth = kProgressWidth - 2 * kMargin;
+constexpr SHORT kProgressTitleY = kProgressHeight - kTitleBar - kMargin - kTextHeight;
 constexpr Control kProgressControls[] = {
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - kTextHeight, kProgressTextWidth,
-     kTextHeight, kDocumentTitle, ""},
-    {kStaticClass, kCentredText, kMargin, kProgressHeight - kMargin - 2 * kTextHeight - 6, kProgressTextWidth,
-     kTextHeight, kMessage, ""},
+    {kStaticClass, kCentredText, kMargin, kProgressTitleY, kProgressTextWidth, kTextHeight, kDocumentTitle,
+     ""},
+    {kStaticClass, kCentredText, kMargin, kProgressTitleY - kTextHeight - 6, kProgressTextWidth, kTextHeight,
+     kMessage, ""},
     {kButtonClass, kDefaultButton, (kProgressWidth - kButtonWidth) / 2, kMargin, kButtonWidth, kButtonHeight,
      kCancel, "Cancel"},
 };
 
 // Page setup: the printers, OK, Cancel and the printer's job properties.
 constexpr SHORT kPageSetupWidth = 240;
-constexpr SHORT kPageSetupHeight = 116;
+constexpr SHORT kPageSetupHeight = 128;
 constexpr SHORT kPageSetupInner = kPageSetupWidth - 2 * kMargin;
 constexpr SHORT kQueueListY = kMargin + kButtonHeight + 10;
-constexpr SHORT kLabelY = kPageSetupHeight - kMargin - kTextHeight;
+constexpr SHORT kLabelY = kPageSetupHeight - kTitleBar - kMargin - kTextHeight;
 constexpr Control kPageSetupControls[] = {
     {kStaticClass, kLabelText, kMargin, kLabelY, kPageSetupInner, kTextHeight, kLabel, "~Printer:"},
     {kListBoxClass, kList, kMargin, kQueueListY, kPageSetupInner, kLabelY - 4 - kQueueListY, kQueueList, ""},
