@@ -2,8 +2,11 @@
 // its progress dialog, cancelled, failing, and running while the GUI thread repaints.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -285,6 +288,34 @@ TEST_F(PrintDialogs, AFailedDocumentIsShownAndTheCallWaitsForThePrintFunction) {
     zemk_print_destroy(g_job.record);
   });
 }
+
+// With no room left for a thread's stack, the job cannot start: the user is told and the call fails.
+// (The sanitizers reserve their shadow memory in the address space, which a limit on it cannot shrink.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+void print_nothing(intptr_t) { g_job.over = true; }
+
+TEST_F(PrintDialogs, AJobWhoseThreadCannotStartFails) {
+  zem::test::run_app(
+      {},
+      [](App&) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        ASSERT_NE(statm, nullptr);
+        ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
+        std::fclose(statm);
+        // Room for the dialog, not for a stack of a megabyte.
+        const rlimit tight{static_cast<rlim_t>(pages) * 4096 + 768 * 1024, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const BOOLEAN started = zemk_print_start_thread(print_nothing, 0);
+        setrlimit(RLIMIT_AS, &limit);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(g_job.over);
+      },
+      0, "Could not create print thread");
+}
+#endif
 
 // ---- A job beside the GUI thread, for the thread checker -----------------------------------------------
 
