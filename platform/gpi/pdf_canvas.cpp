@@ -477,7 +477,7 @@ void PdfCanvas::copy(const Rect& to, const raster::Surface& source, const Rect& 
 // scales them into to.
 void PdfCanvas::draw_pixels(const Rect& to, const raster::Surface& pixels, const raster::Blit& how) {
   if (to.empty() || (!reads_source(how.rop) && !reads_pattern(how.rop))) {
-    if (!reads_destination(how.rop)) blit(to, how);
+    if (!to.empty()) blit(to, how);  // leave alone draws nothing there
     return;
   }
   const uint32_t p = how.pattern ? how.pattern->fore & 0xFFFFFF : 0;
