@@ -320,9 +320,11 @@ TEST_F(PrintDialogs, AJobWhoseThreadCannotStartFails) {
 // ---- A job beside the GUI thread, for the thread checker -----------------------------------------------
 
 WINDOW g_document = nullptr;
+int g_repaints = 0;
 
 int32_t paint_document(WINDOW window, EVENT* event) {
   if (event->type != E_UPDATE) return 0;
+  ++g_repaints;
   for (int i = 0; i < 20; ++i) {
     const CBRUSH brush{PAT_SOLID, static_cast<ZEM_COLOR>(0x102030 * i)};
     zemk_dwin_set_cbrush(window, &brush);
@@ -362,7 +364,9 @@ TEST_F(PrintDialogs, PrintingOnItsThreadWhileTheGuiThreadRepaintsIsRaceFree) {
         zemk_win_create(W_DOC, &rect, "Document", 0, app.task(), 0, EVENT_MASK_ALL, paint_document, 0);
     ASSERT_NE(g_document, nullptr);
     for (int i = 0; i < 30; ++i) app.on_idle(repaint_document);
+    const int before = g_repaints;
     EXPECT_TRUE(zemk_print_start_thread(print_three_pages, 0));
+    EXPECT_GT(g_repaints, before);  // the document was painted while the job ran
     EXPECT_TRUE(g_job.over);
     EXPECT_TRUE(app.reports().empty());
     zemk_print_destroy(g_job.record);
