@@ -13,6 +13,7 @@
 #include "zem/dwin.h"
 #include "zem/image.h"
 #include "zem/pict.h"
+#include "zem/pmap.h"
 #include "zem/print.h"
 #include "zem/vobj.h"
 
@@ -167,6 +168,41 @@ TEST_F(PrintThread, TwoPagesOfTextShapesImagesAndPicturesBecomeADocument) {
   EXPECT_TRUE(ink_in_row(first, 117));
   EXPECT_TRUE(ink_in_row(second, 117));
   EXPECT_FALSE(ink_in_row(first, 127));
+}
+
+// A pixmap made for a print window, drawn onto its page, goes with the window.
+struct PixmapJob {
+  PRINT_RECORD* record;
+  bool pixmap_made = false, pixmap_live_after = true, document_ended = false;
+};
+
+void print_with_pixmap(intptr_t argument) {
+  auto* job = reinterpret_cast<PixmapJob*>(argument);
+  WINDOW window = zemk_print_create_win(job->record, "Pixmap");
+  if (!window || !zemk_print_open_page(0)) return;
+  WINDOW pixmap = zemk_pmap_create(window, 0, 30, 30, 0);
+  job->pixmap_made = zemk_pmap_is_valid(pixmap);
+  while (zemk_print_get_next_band()) {
+    const ZEM_RECT from{0, 0, 30, 30}, to{300, 300, 600, 600};
+    zemk_dwin_draw_pmap(window, pixmap, &to, &from);
+  }
+  zemk_print_close_page(0);
+  zemk_vobj_destroy(window);
+  job->pixmap_live_after = zemk_vobj_is_valid(pixmap);
+}
+
+void pixmap_thread(void* argument) {
+  print_thread_main(print_with_pixmap, reinterpret_cast<intptr_t>(argument));
+}
+
+TEST_F(PrintThread, PixmapsOfAPrintWindowGoWithIt) {
+  PixmapJob job{order.record};
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, pixmap_thread, &job, 0, 0x8000), NO_ERROR);
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  EXPECT_TRUE(job.pixmap_made);
+  EXPECT_FALSE(job.pixmap_live_after);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"Pixmap.pdf"});  // its document was ended all the same
 }
 
 TEST_F(PrintThread, CancelEndsTheJobAtTheNextCallAndLeavesNoDocument) {
