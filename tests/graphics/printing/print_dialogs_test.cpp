@@ -250,6 +250,27 @@ TEST_F(PrintDialogs, TheProgressDialogShowsTheJobAndCancelStopsIt) {
   });
 }
 
+// An empty title shows as "(Untitled)"; the document is named for no title.
+TEST_F(PrintDialogs, AnUntitledJobShowsUntitled) {
+  zem::test::run_app({}, [](App& app) {
+    const JobDir job_dir;
+    int32_t size = 0;
+    g_job.record = zemk_print_create(&size);
+    g_job.title = "";
+    static std::string title;
+    app.on_idle([] { settle(g_job.at_first_page); });
+    app.on_idle([] {
+      title = text_of(active(), kDocumentTitle);
+      g_dialog_seen = true;
+    });
+    EXPECT_TRUE(zemk_print_start_thread(print_until_cancelled, 0));
+    EXPECT_EQ(title, "(Untitled)");
+    EXPECT_EQ(g_job.calls, (std::vector<std::string>{"window", "page 1", "page 2", "page 3"}));
+    EXPECT_EQ(job_dir.dir.names(), std::vector<std::string>{"Untitled.pdf"});
+    zemk_print_destroy(g_job.record);
+  });
+}
+
 // A document that cannot be written: the user is told, and the call returns once the print function
 // has.
 void print_after_a_failure(intptr_t) {
