@@ -139,6 +139,7 @@ ZEM_API BOOLEAN zemk_print_start_thread(PRINT_FUNCTION function, intptr_t argume
   const HWND modal = pm_modal_get();
   g_progress.disabled = pm_list_enabled_tops(owner);
   WinDlgBox(HWND_DESKTOP, owner, print_progress_dialog_proc, 0, RID_PRINT_PROGRESS_DLG, nullptr);
+  print_job().dialog = 0;  // however it ended, the dialog is gone
   // After an error box the dialog has gone while the print function may still run on the caller's
   // data: the call ends with the thread.
   const TID thread = g_progress.thread;

@@ -68,8 +68,18 @@ HWND step(const std::vector<HWND>& items, size_t from, size_t first, size_t last
 }
 
 // A radio button reached by the arrows is chosen, unless it asks not to be.
-void arrive(HWND item) {
+// The focus moved by the keyboard: an entry field that gets it (a combo box's too) holds its whole text
+// selected, so that typing replaces it.
+void focus_by_key(HWND item) {
   WinSetFocus(HWND_DESKTOP, item);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (LONGFROMMR(WinSendMsg(focus, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_ENTRYFIELD) {
+    WinSendMsg(focus, EM_SETSEL, MPFROM2SHORT(0, 0x7FFF), nullptr);
+  }
+}
+
+void arrive(HWND item) {
+  focus_by_key(item);
   const ULONG style = style_of(item);
   if (is_button(item) && (style & BS_KIND_MASK) == BS_AUTORADIOBUTTON && !(style & BS_NOCURSORSELECT)) {
     WinSendMsg(item, BM_CLICK, nullptr, nullptr);
@@ -98,7 +108,7 @@ bool mnemonic(HWND dialog, char ch) {
     if (is_static(item)) {
       for (size_t j = i + 1; j < items.size(); ++j) {
         if (usable(items[j]) && !is_static(items[j])) {
-          WinSetFocus(HWND_DESKTOP, items[j]);
+          focus_by_key(items[j]);
           return true;
         }
       }
@@ -165,7 +175,7 @@ bool key(HWND dialog, MPARAM mp1, MPARAM mp2) {
                                               : EDI_PREVGROUPITEM;
       if (const HWND next = enum_dlg_item(dialog, focus, code)) {
         if (k == Key::kTab || k == Key::kBackTab) {
-          WinSetFocus(HWND_DESKTOP, next);
+          focus_by_key(next);
         } else {
           arrive(next);
         }

@@ -119,6 +119,10 @@ void post_input(Window* window, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (window->queue) post_message(window->queue, window->handle, msg, mp1, mp2);
 }
 
+void post_key(Window* focus, MPARAM mp1, MPARAM mp2) {
+  if (focus->queue) post_message(focus->queue, kFocusWindow, WM_CHAR, mp1, mp2);
+}
+
 void mouse_event(const Event& event) {
   Window* top = top_of_surface(event.surface);
   if (!top) return;
@@ -232,7 +236,7 @@ void key_event(const Event& event) {
       const std::string text = utf8_to_cp850(event.text);
       MPARAM mp1 =
           reinterpret_cast<MPARAM>(static_cast<uintptr_t>(flags | KC_CHAR) | (1u << 16) | (scan << 24));
-      for (char each : text) post_input(focus, WM_CHAR, mp1, from2(static_cast<uint8_t>(each), 0));
+      for (char each : text) post_key(focus, mp1, from2(static_cast<uint8_t>(each), 0));
       return;
     } else {
       const uint32_t code = xkb_keysym_to_utf32(event.keysym);
@@ -247,7 +251,7 @@ void key_event(const Event& event) {
   const bool modifier = vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT || vk == VK_ALTGRAF;
   if (up && modifier && previous == event.keysym) flags |= KC_LONEKEY;
   MPARAM mp1 = reinterpret_cast<MPARAM>(static_cast<uintptr_t>(flags) | (1u << 16) | (scan << 24));
-  post_input(focus, WM_CHAR, mp1, from2(character, vk));
+  post_key(focus, mp1, from2(character, vk));
 }
 
 void configure(const Event& event) {
@@ -405,6 +409,11 @@ void note_key_state(const QMSG& message) {
   const ULONG index = message.msg - WM_BUTTON1DOWN;
   const BYTE vk = static_cast<BYTE>(VK_BUTTON1 + index / 3);
   keys[vk] = static_cast<BYTE>(index % 3 == 1 ? keys[vk] & ~0x80 : keys[vk] | 0x80);
+}
+
+HWND key_window(const Queue* queue) {
+  Window* focus = window_of(g_input.focus);
+  return focus && focus->queue == queue && !disabled(focus) ? focus->handle : 0;
 }
 
 bool translate_accel(QMSG& message) {

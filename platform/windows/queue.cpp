@@ -110,8 +110,18 @@ int timer_timeout(Queue* queue) {
 bool take(Queue* queue, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
   pump_display(queue);
   drain_foreign(queue);
+  bool key_ahead = false;  // a key before this one may yet move the focus
   for (size_t i = 0; i < queue->messages.size(); ++i) {
     QMSG& message = queue->messages.at(i);
+    if (message.hwnd == kFocusWindow) {
+      if (key_ahead) continue;
+      message.hwnd = key_window(queue);
+      if (!message.hwnd) {
+        queue->messages.erase(i--);
+        continue;
+      }
+    }
+    key_ahead = key_ahead || message.msg == WM_CHAR;
     if (!matches(message.hwnd, filter) || !in_range(message.msg, first, last)) continue;
     out = message;
     if (remove) queue->messages.erase(i);

@@ -198,6 +198,9 @@ Window* window_at(Window* top, POINTL desktop_point);
 MRESULT send(Window* window, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The queue.
+// The window of a key in the queue: it goes to the window that has the focus when the key is taken, so
+// that keys typed ahead follow the focus that the keys before them move.
+constexpr HWND kFocusWindow = ~HWND{0};
 void post_message(Queue* queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void purge_messages(Queue* queue, HWND hwnd);
 void stop_window_timers(Queue* queue, HWND hwnd);
@@ -225,6 +228,9 @@ void handle_event(const Event& event);
 void window_going(Window* window);  // focus, capture and pointer let go of a window being destroyed
 bool translate_accel(QMSG& message);
 void note_key_state(const QMSG& message);
+// The window of queue that a key taken now goes to: the focus, 0 when it has none there or it is
+// disabled.
+HWND key_window(const Queue* queue);
 void focus_from_display(Window* top, bool gained);
 
 // Accelerators.

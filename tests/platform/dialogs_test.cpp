@@ -440,3 +440,29 @@ TEST_F(DialogTest, AMultiLineEditCountsTheLinesOfAMessage) {
 }
 
 }  // namespace
+
+TEST_F(DialogTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus) {
+  constexpr USHORT kEntry = 6, kFirst = 40, kSecond = 41;
+  const std::vector<uint8_t> bytes = dialog_template(
+      {
+          {kFrame, WS_VISIBLE | FS_DLGBORDER, 40, 40, 200, 80, 0, "Two fields"},
+          {kEntry, kTab | ES_MARGIN, 8, 40, 180, 12, kFirst, ""},
+          {kEntry, kTab | ES_MARGIN, 8, 20, 180, 12, kSecond, ""},
+      },
+      FCF_TITLEBAR | FCF_DLGBORDER);
+  const HWND dialog = create(bytes);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_EQ(focus_id(), kFirst);
+  // All of it arrives before the first key is taken, as when a person types ahead.
+  pm_test_type("ab\tcd\tef");
+  pump();
+  const auto text_of = [&](USHORT id) {
+    char text[16] = {};
+    WinQueryWindowText(WinWindowFromID(dialog, id), sizeof text, text);
+    return std::string(text);
+  };
+  // Tab back into the first field selects its text, which the last two keys replace.
+  EXPECT_EQ(text_of(kFirst), "ef");
+  EXPECT_EQ(text_of(kSecond), "cd");
+  WinDestroyWindow(dialog);
+}

@@ -20,7 +20,6 @@
 
 // Controls of the stand-ins.
 int interim_about_boxes();
-int interim_font_dialogs();
 
 namespace zem::test {
 

@@ -303,7 +303,10 @@ void show_and_focus(WindowRecord* record, uint32_t flags, bool disabled) {
   if (disabled && WinIsWindowEnabled(record->frame)) WinEnableWindow(record->frame, FALSE);
   if (flags & WIN_FLAG_INVISIBLE) return;
   if (!WinIsWindowVisible(record->frame)) WinShowWindow(record->frame, TRUE);
-  if (!disabled) WinSetFocus(HWND_DESKTOP, record->client);
+  if (disabled) return;
+  WinSetFocus(HWND_DESKTOP, record->client);
+  // PM gave the new frame the focus as it made it, before its menu existed: the bar shows it now.
+  if (WinQueryFocus(HWND_DESKTOP) == record->client) pm_menu_focus_swap(record, TRUE);
 }
 
 // E_CREATE and E_SIZE reach the handler now; it may destroy the window in either, and then nothing

@@ -159,10 +159,30 @@ BOOLEAN pm_msg_mouse_event(HWND hwnd, ULONG message, MPARAM mp1) {
   return TRUE;
 }
 
+// A document shows its menu in the task window's bar, which its own frame lacks: the keys that open a
+// menu bar (Alt with a letter, Alt alone) go on to the nearest frame above that holds a bar.
+bool menu_key_to_bar(HWND client, ULONG flags, MPARAM mp1, MPARAM mp2) {
+  const auto vk = static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)) >> 16;
+  const bool alt_key = (flags & KC_ALT) && !(flags & (KC_KEYUP | KC_CTRL));
+  const bool lone_alt = (flags & (KC_KEYUP | KC_LONEKEY)) == (KC_KEYUP | KC_LONEKEY) && vk == VK_ALT;
+  if (!client || (!alt_key && !lone_alt)) return false;
+  const HWND own_frame = WinQueryWindow(client, QW_PARENT);
+  if (WinWindowFromID(own_frame, FID_MENU)) return false;  // its own bar takes the key the usual way
+  for (HWND at = WinQueryWindow(own_frame, QW_PARENT); at && at != HWND_DESKTOP;
+       at = WinQueryWindow(at, QW_PARENT)) {
+    if (WinWindowFromID(at, FID_MENU)) {
+      WinSendMsg(at, WM_CHAR, mp1, mp2);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Each repeat is delivered only while the window lives: a handler may close it between two.
 BOOLEAN key_message(WINDOW record, MPARAM mp1, MPARAM mp2) {
   uint16_t code = 0;
   const auto flags = static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp1));
+  if (menu_key_to_bar(record->client, flags & 0xFFFF, mp1, mp2)) return TRUE;
   if (!pm_key_translate(flags, static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)), &code)) return FALSE;
   EVENT key{};
   key.type = E_CHAR;

@@ -235,6 +235,11 @@ PM_API MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define DID_DISPLAY_FILTER 303
 #define DID_PRINTER_FILTER 304
 #define DID_SAMPLE 305
+#define DID_OUTLINE 306
+#define DID_UNDERSCORE 307
+#define DID_STRIKEOUT 308
+#define DID_RESET_BUTTON 309 /* with FNTS_RESETBUTTON: back to the choice the dialog started from */
+#define DID_HELP_BUTTON 310  /* with FNTS_HELPBUTTON: WM_HELP (mp1: usDlgId) to the dialog */
 
 /* The font dialog's record; the caller zero-fills it and sets cbSize = sizeof(FONTDLG). All fonts are
  * outline fonts: the face list comes from fontconfig, each family's regular face first. */
@@ -278,10 +283,17 @@ typedef struct {
 #define FTYPE_OBLIQUE 0x0004u
 #define FTYPE_BOLD 0x0010u
 
-/* Runs the font dialog, modal unless FNTS_MODELESS, with WM_INITDLG reaching dlg->pfnDlgProc. On OK it
- * fills pszFamilyname, fxPointSize, fAttrs (a face of no more than 31 characters, holding no "/" or
- * "*"), flType, sNominalPointSize, usWeight and usWidth. Gives the dialog window, 0 when it could not
- * run (no presentation space given). */
+/* Runs the font dialog, modal unless FNTS_MODELESS, with WM_INITDLG reaching dlg->pfnDlgProc. The
+ * family list, the style list (regular, italic, bold, bold italic as the family has them), the size
+ * combo box (the usual sizes or pszPtSizeList, blank-separated; any size may be typed, fractions too),
+ * the emphasis check boxes and the sample all work from the keyboard. Without FNTS_INITFROMFATTRS the
+ * dialog starts from pszFamilyname (empty: the default face) and fxPointSize (0: 12 points). Equal
+ * clrFore and clrBack draw the sample black on white. On OK it fills pszFamilyname, fxPointSize, fAttrs
+ * (a face of no more than 31 characters, holding no "/" or "*"), flType, sNominalPointSize, usWeight,
+ * usWidth and the metrics; fAttrs is left byte for byte as it came while neither the face nor the
+ * emphasis was changed. Cancel changes nothing but lReturn. Gives the dialog window, 0 when it could
+ * not run (lSRC 1: no presentation space given for the fonts to be shown; 2: a bad record or no room
+ * for the dialog). FNTS_CUSTOM, FNTS_APPLYBUTTON and FNTS_OWNERDRAWPREVIEW are ignored. */
 PM_API HWND WinFontDlg(HWND parent, HWND owner, FONTDLG* dlg);
 /* The font dialog's default processing. */
 PM_API MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

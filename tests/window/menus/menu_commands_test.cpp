@@ -48,6 +48,22 @@ int32_t record_events(WINDOW, EVENT* event) {
   return 0;
 }
 
+// The runs of the application's font dialog; it changes nothing.
+struct FontDialogRun {
+  WINDOW window;
+  std::string family;
+  uint32_t style;
+};
+std::vector<FontDialogRun>& font_dialogs() {
+  static std::vector<FontDialogRun> runs;
+  return runs;
+}
+BOOLEAN record_font_dialog(WINDOW window, ZEM_FONT* font, PRINT_RECORD*, int32_t) {
+  const char* family = zemv_font_get_family(font);
+  font_dialogs().push_back({window, family ? family : "", zemv_font_get_style(font)});
+  return FALSE;
+}
+
 // The font menu: style, family and size items, all checkable.
 std::vector<Item> font_menu() {
   std::vector<Item> items = {
@@ -73,6 +89,7 @@ class Commands : public ::testing::Test {
                    {{EDIT_CMD_CUT, "Cut"}, {EDIT_CMD_PASTE, "Paste"}, {ABOUT_CMD, "About"}, {50, "Own"}}}});
     pm_menu_focus_swap(doc, TRUE);
     seen().clear();
+    font_dialogs().clear();
   }
   HWND bar() const { return pm_obj_get_menu_rec(doc)->bar; }
   void command(int32_t tag) {
@@ -157,9 +174,12 @@ TEST_F(Commands, FontCommandsSendTheChangedFontAndLeaveTheSelectionAlone) {
   command(FONT_CMD_ITALIC);
   command(FONT_CMD_SIZE_FIRST + 15);
   command(FONT_CMD_PLAIN);
-  const int dialogs = interim_font_dialogs();
+  const test::ScopedAttr hook(ATTR_FONT_DIALOG, &record_font_dialog);
   command(FONT_CMD_DIALOG);
-  EXPECT_EQ(interim_font_dialogs(), dialogs + 1);
+  ASSERT_EQ(font_dialogs().size(), 1u) << "the command runs the font dialog, here the application's own";
+  EXPECT_EQ(font_dialogs()[0].window, doc);
+  EXPECT_EQ(font_dialogs()[0].family, "helvetica") << "for the window's font selection";
+  EXPECT_EQ(font_dialogs()[0].style, FONT_STYLE_ITALIC);
   ASSERT_EQ(seen().size(), 5u);
   EXPECT_EQ(seen()[0].family, "times") << "without a selection: the default font";
   EXPECT_EQ(seen()[0].size, 12);
