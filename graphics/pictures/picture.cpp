@@ -73,9 +73,13 @@ RECTL pm_rect(WINDOW window, const ZEM_RECT& r) {
   return RECTL{r.left, height - r.bottom, r.right, height - r.top};
 }
 
-// A paint's space kept aside by a recording becomes the window's space again.
+// A print window's space is its printer's, whose document must outlive the recording: like a paint's,
+// it is kept aside.
+bool keeps_space_aside(WINDOW window) { return window->in_paint || window->kind == WK_PRINT; }
+
+// A space kept aside by a recording becomes the window's space again.
 void take_back_paint_space(WINDOW window) {
-  if (!window->in_paint || !window->record_ps) return;
+  if (!keeps_space_aside(window) || !window->record_ps) return;
   window->draw_ps = window->record_ps;
   window->dc = GpiQueryDevice(window->draw_ps);
   window->record_ps = 0;
@@ -83,8 +87,8 @@ void take_back_paint_space(WINDOW window) {
 
 // The window's space goes for good, so that the next drawing makes the one that fits what it records.
 void give_up_space(WINDOW window) {
-  pm_ps_release(window, TRUE);
-  if (window->in_paint && window->draw_ps) {
+  if (window->kind != WK_PRINT) pm_ps_release(window, TRUE);
+  if (keeps_space_aside(window) && window->draw_ps) {
     window->record_ps = window->draw_ps;
     window->draw_ps = 0;
     window->dc = 0;

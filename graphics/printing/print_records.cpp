@@ -167,7 +167,8 @@ BOOLEAN print_record_fill(PRINT_RECORD* record, const char* queue) {
   if (n > kQueueNameMax || at + sizeof(PRQINFO3) > kRecordSize) return fail(kQueueTooLarge);
   // Filled apart and taken only when whole, so that a failure leaves the caller's record alone.
   Owned<PRINT_RECORD> filled{static_cast<PRINT_RECORD*>(zemv_mem_zalloc(kRecordSize))};
-  Owned<char> spooled{static_cast<char*>(zemv_mem_alloc(static_cast<int32_t>(kRecordSize - at)))};
+  // Zeroed: what the spooler does not fill stays 0, so that two fills are equal byte for byte.
+  Owned<char> spooled{static_cast<char*>(zemv_mem_zalloc(static_cast<int32_t>(kRecordSize - at)))};
   if (!filled || !spooled) return FALSE;
   filled->name_length = static_cast<int16_t>(n);
   std::memcpy(filled->data, queue, n);

@@ -22,6 +22,7 @@
 #include "zem/dwin.h"
 #include "zem/font.h"
 #include "zem/mem.h"
+#include "zem/pict.h"
 #include "zem/print.h"
 #include "zem/vobj.h"
 
@@ -74,11 +75,20 @@ void post_page_line(int32_t id) {
   print_post_status(WM_PRINT_STATUS, line);
 }
 
+// The printer's device context of a print window; while the window records a picture the printer's
+// space is kept aside. 0 when the window holds no printer.
+HDC printer_dc(WINDOW window) {
+  if (!window) return 0;
+  if (window->recording) return window->record_ps ? GpiQueryDevice(window->record_ps) : 0;
+  return window->dc;
+}
+
 // An escape on the print window's own device context. A failure aborts the job and tells the user;
 // a window without a device context (its printer was taken by another print window) answers FALSE.
 BOOLEAN print_escape(WINDOW window, LONG code, LONG in_length, const void* in, LONG* out_length, void* out) {
-  if (!window || !window->dc) return FALSE;
-  const LONG answer = DevEscape(window->dc, code, in_length, in, out_length, out);
+  const HDC printer = printer_dc(window);
+  if (!printer) return FALSE;
+  const LONG answer = DevEscape(printer, code, in_length, in, out_length, out);
   pm_ps_release(window, FALSE);
   if (answer == DEV_OK || code == DEVESC_NEXTBAND || code == DEVESC_NEWFRAME) return TRUE;
   post_text(WM_PRINT_ERROR, STR_ESCAPE_FAILED);
@@ -112,6 +122,15 @@ void tell_cannot_print() {
   ERRINFO* info = WinGetErrorInfo(0);
   if (!info || (info->idError & 1)) post_text(WM_PRINT_ERROR, STR_CANNOT_PRINT);
   WinFreeErrorInfo(info);
+}
+
+// Pixmaps made for a print window go with it.
+void destroy_pixmaps_of(WINDOW window) {
+  ObjCursor cursor;
+  pm_obj_iter_first(&cursor);
+  while (WINDOW pixmap =
+             pm_obj_iter_next(&cursor, pm_obj_filter_pixmap_child, reinterpret_cast<intptr_t>(window)))
+    zemk_vobj_destroy(pixmap);
 }
 
 }  // namespace
@@ -163,6 +182,9 @@ void print_thread_main(void (*function)(intptr_t), intptr_t argument) {
 }
 
 void pm_print_win_destroy(WINDOW window) {
+  destroy_pixmaps_of(window);
+  // A picture still being recorded is dropped: the printer's space comes back first.
+  if (window->recording) zemk_pict_destroy(zemk_dwin_close_pict(window));
   if (!print_job_aborted()) {
     post_text(WM_PRINT_STATUS, STR_ENDING_DOC);
     USHORT job_id = 0;
@@ -182,9 +204,8 @@ BOOLEAN pm_print_get_page_metrics(const PRINT_RECORD* record, int32_t* width, in
   if (record) {
     if (!pm_ps_acquire(nullptr, record, &ps, &dc)) return FALSE;
   } else {
-    const WINDOW window = pm_print_current();
-    if (!window || !window->dc) return FALSE;
-    dc = window->dc;
+    dc = printer_dc(pm_print_current());
+    if (!dc) return FALSE;
   }
   LONG caps[CAPS_COUNT] = {};
   const BOOL known = DevQueryCaps(dc, 0, CAPS_COUNT, caps);

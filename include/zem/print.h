@@ -54,11 +54,12 @@ ZEM_API BOOLEAN zemk_print_is_valid(PRINT_RECORD* record);
 ZEM_API void zemk_print_destroy(PRINT_RECORD* record);
 
 /* Runs a print job: shows the modal progress dialog (the application's other windows disabled) and runs
- * function(argument) on a new print thread; returns when the dialog is gone, which is when the function
- * has returned, or when the first error of the job has been shown (the function may then still be
- * running). Cancel in the dialog makes the next printing call of the function fail. A thread that cannot
- * be started is shown in an error box. TRUE once the dialog is gone; a job started while another runs is
- * a fatal error. GUI thread. */
+ * function(argument) on a new print thread. The dialog closes when the function has returned, or once
+ * the first error of the job has been shown; the call returns when both the dialog and the print thread
+ * have ended, so the function never outlives the call. Cancel in the dialog makes the next printing call
+ * of the function fail. TRUE once the job is over; FALSE, after an error box, when the print thread
+ * could not be started, and when the dialog could not be shown. A job started while another runs is a
+ * fatal error. GUI thread. */
 ZEM_API BOOLEAN zemk_print_start_thread(PRINT_FUNCTION function, intptr_t argument);
 
 /* --- On the print thread ---------------------------------------------------------------------------------

@@ -56,4 +56,10 @@ struct CharCell {
 };
 CharCell char_cell();
 
+// The controls of the job-properties dialog, besides DID_OK and DID_CANCEL.
+inline constexpr USHORT kJobPaper = 101;  // a drop-down list of papers
+inline constexpr USHORT kJobPortrait = 102;
+inline constexpr USHORT kJobLandscape = 103;
+inline constexpr USHORT kJobCopies = 104;  // an entry field
+
 }  // namespace pm::dialogs

@@ -50,9 +50,12 @@ uint32_t apply(Rop rop, uint32_t p, uint32_t s) {
 
 // The colour that an operation puts on the page, or none when it draws nothing (see the header).
 std::optional<uint32_t> ink(Rop rop, uint32_t p, uint32_t s) {
+  constexpr Rop kLeaveAlone = 0xAA;
   if (!reads_destination(rop)) return apply(rop, p, s);
-  if (!reads_source(rop) && !reads_pattern(rop)) return std::nullopt;
-  return (reads_source(rop) ? s : p) & 0xFFFFFF;
+  if (rop == kLeaveAlone) return std::nullopt;
+  if (reads_source(rop)) return s & 0xFFFFFF;
+  if (reads_pattern(rop)) return p & 0xFFFFFF;
+  return (p ? p : s) & 0xFFFFFF;  // the destination alone: the colour that was given
 }
 
 std::optional<uint32_t> ink(raster::Mix mix, uint32_t colour) { return ink(raster::rop_of(mix), 0, colour); }
@@ -474,7 +477,7 @@ void PdfCanvas::copy(const Rect& to, const raster::Surface& source, const Rect& 
 // scales them into to.
 void PdfCanvas::draw_pixels(const Rect& to, const raster::Surface& pixels, const raster::Blit& how) {
   if (to.empty() || (!reads_source(how.rop) && !reads_pattern(how.rop))) {
-    if (!reads_destination(how.rop)) blit(to, how);
+    if (!to.empty()) blit(to, how);  // leave alone draws nothing there
     return;
   }
   const uint32_t p = how.pattern ? how.pattern->fore & 0xFFFFFF : 0;

@@ -4,9 +4,8 @@
 //
 // PDF composes colours but has no raster operations. A mix or raster operation whose result does not
 // depend on the destination (overpaint, its inverse, black, white, and every combination of pattern and
-// source alone) comes out exactly; one that reads the destination (XOR, AND, OR, invert, ...) overpaints
-// with its source, and one that only reads the destination (leave alone, destination invert) draws
-// nothing.
+// source alone) comes out exactly; leave alone draws nothing; every other one reads the destination
+// (XOR, AND, OR, invert, ...), which PDF cannot, and overpaints with its colour instead.
 #pragma once
 
 #include <pixman.h>

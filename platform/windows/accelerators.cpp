@@ -48,6 +48,8 @@ HACCEL make_table(const ACCEL* entries, size_t count, USHORT codepage) {
 
 HACCEL make_system_accel_table() { return make_table(kSystemKeys, std::size(kSystemKeys), 0); }
 
+void drop_accel_table(HACCEL haccel) { accel_tables().remove(haccel); }
+
 bool accel_lookup(HACCEL handle, const QMSG& key, ACCEL& found) {
   AccelTable* table = accel_tables().find(handle);
   if (!table) return false;

@@ -248,6 +248,8 @@ PM_API BOOL WinDestroyMsgQueue(HMQ hmq) {
   Queue* queue = queues().find(hmq);
   if (!queue || queue != t_queue) return FALSE;
   std::unique_ptr<Queue> gone;
+  // The tree belongs to the threads that made its windows: only a queue that has windows walks it.
+  const bool had_windows = queue->windows > 0;
   {
     std::lock_guard lock(g_tables_lock);
     // Windows that outlive their queue can no longer be posted to.
@@ -255,14 +257,18 @@ PM_API BOOL WinDestroyMsgQueue(HMQ hmq) {
       if (window->queue == queue) window->queue = nullptr;
       for (Window* child : window->children) detach(child);
     };
-    if (desktop()) detach(desktop());
-    if (object_window()) detach(object_window());
+    if (had_windows && desktop()) detach(desktop());
+    if (had_windows && object_window()) detach(object_window());
     Queue* expected = queue;
     g_first_queue.compare_exchange_strong(expected, nullptr);
     gone = queues().take(hmq);
     t_queue = nullptr;
   }
-  if (gone->accel) WinDestroyAccelTable(gone->accel);
+  if (gone->accel && had_windows) {
+    WinDestroyAccelTable(gone->accel);
+  } else if (gone->accel) {
+    drop_accel_table(gone->accel);
+  }
   return TRUE;
 }
 

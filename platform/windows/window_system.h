@@ -160,6 +160,9 @@ struct Queue {
   std::vector<Hook> hooks;  // oldest first
   int hook_depth = 0;
   HACCEL accel = 0;
+  // Windows made on this queue and not yet destroyed: a thread without any ends its queue without
+  // walking the other threads' windows.
+  std::atomic<size_t> windows{0};
   std::vector<std::pair<ULONG, std::string>> pres_params;  // PP_ attribute and its bytes
   bool never_shutdown = false;
   Cursor cursor;
@@ -233,6 +236,8 @@ void focus_from_display(Window* top, bool gained);
 
 // Accelerators.
 HACCEL make_system_accel_table();
+// Destroys a table that no window holds, such as the system table of a queue that had no windows.
+void drop_accel_table(HACCEL haccel);
 bool accel_lookup(HACCEL table, const QMSG& key, ACCEL& found);
 
 // The controls give the built-in classes (WC_FRAME ... WC_MLE) their procedures, styles and window

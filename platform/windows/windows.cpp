@@ -40,6 +40,7 @@ std::vector<std::unique_ptr<WindowClass>>& retired_classes() {
   return *retired;
 }
 WindowClass* g_builtin[32];
+thread_local bool t_made_windows = false;  // the thread has made a window
 
 // The table takes the window; null (and the window gone) when it is full.
 Window* add_window(std::unique_ptr<Window> window) {
@@ -207,6 +208,7 @@ void destroy_tree(Window* window) {
   if (window_of(handle) != window) return;
   destroy_children_and_free(window);
   if (window->queue) {
+    --window->queue->windows;
     purge_messages(window->queue, handle);
     stop_window_timers(window->queue, handle);
     if (window->queue->cursor.hwnd == handle) window->queue->cursor = Cursor{};
@@ -379,6 +381,8 @@ void register_builtin_class(USHORT index, PFNWP proc, ULONG style, ULONG words) 
 }
 
 void destroy_thread_windows(TID tid) {
+  // The tree belongs to the threads that made its windows: a thread that made none leaves it alone.
+  if (tid == pm::kernel::current_thread_id() && !t_made_windows) return;
   for (Window* root : {g_desktop, g_object}) {
     if (!root) continue;
     for (bool found = true; found;) {
@@ -450,6 +454,8 @@ PM_API HWND WinCreateWindow(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG 
     set_owner(window.get(), owner_window);
     read_pres_params(window.get(), presParams);
     window->queue = queue;
+    if (queue) ++queue->windows;
+    t_made_windows = true;
     window->tid = pm::kernel::current_thread_id();
     Window* made = add_window(std::move(window));
     if (!made) return 0;

@@ -91,6 +91,9 @@ TEST_F(PrintedPage, PagesKeepTheirWordsAndTheirMarksWhereTheyWereDrawn) {
   WinFillRect(source, &top_row, 0x0000FF);
   const POINTL blit[4] = {{300, kPageHeight - 2100}, {900, kPageHeight - 1500}, {0, 0}, {2, 2}};
   EXPECT_NE(GpiBitBlt(ps, source, 4, blit, ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
+  // Inverting the page has no equal either: it overpaints, black as the inverse of white paper.
+  const POINTL inverted[4] = {{2100, kPageHeight - 600}, {2400, kPageHeight - 300}, {0, 0}, {2, 2}};
+  EXPECT_NE(GpiBitBlt(ps, source, 4, inverted, ROP_DSTINVERT, BBO_IGNORE), GPI_ERROR);
 
   ASSERT_EQ(DevEscape(dc, DEVESC_NEWFRAME, 0, nullptr, nullptr, nullptr), DEV_OK);
   text(300, 400, "Second page");
@@ -108,6 +111,7 @@ TEST_F(PrintedPage, PagesKeepTheirWordsAndTheirMarksWhereTheyWereDrawn) {
   for (const Mark& mark : std::vector<Mark>{{45, 45, 0xFF0000},
                                             {105, 45, 0x00FF00},
                                             {165, 45, 0xFFFFFF},
+                                            {225, 45, 0x000000},
                                             {10, 10, 0xFFFFFF},
                                             {45, 165, 0x0000FF},
                                             {75, 195, 0xFFFF00}}) {

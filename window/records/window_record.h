@@ -67,7 +67,7 @@ struct zem_window {
   WIN_TYPE type;
   HWND client;    // the client window; the own PM window of controls and dialogs; 0 for pixmaps
   HPS draw_ps;    // while the record is the drawing target or is being painted
-  HPS record_ps;  // kept aside while a picture records during a paint
+  HPS record_ps;  // kept aside while a picture records during a paint, or on a print window
   HDC dc;         // belongs to draw_ps
   BOOLEAN recording;
   HBITMAP bitmap;

@@ -281,7 +281,16 @@ void quit_studio() {
   }
 }
 
+// The progress dialog of a print job is up: Cancel (2), the document's title (4) and the status (5),
+// and no OK. Its print thread wakes the program with every piece of news, the last of which closes it.
+bool printing_now() {
+  const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+  return active && WinWindowFromID(active, 2) && WinWindowFromID(active, 4) && WinWindowFromID(active, 5) &&
+         !WinWindowFromID(active, 1);
+}
+
 void on_idle(void*) {
+  if (printing_now()) return;
   if (g_tour.next == g_tour.steps.size()) return quit_studio();
   const Step& step = g_tour.steps[g_tour.next];
   if (g_tour.actions < step.actions.size()) return step.actions[g_tour.actions++]();

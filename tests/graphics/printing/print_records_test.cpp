@@ -49,6 +49,13 @@ TEST_F(PrintRecords, RecordOfTheDefaultQueueWorksWhereverItIsCopied) {
   std::memcpy(moved.data() + 1, record, PRINT_RECORD_SIZE);
   auto* copy = reinterpret_cast<PRINT_RECORD*>(moved.data() + 1);
   EXPECT_TRUE(zemk_print_is_valid(copy));
+  // Two fills are equal byte for byte, also in memory that held other bytes before.
+  std::vector<void*> used;
+  for (int32_t size = 7900; size <= PRINT_RECORD_SIZE; size += 4) {
+    used.push_back(zemv_mem_alloc(size));
+    std::memset(used.back(), 0xAB, static_cast<size_t>(size));
+  }
+  for (void* block : used) zemv_mem_free(block);
   EXPECT_EQ(std::memcmp(record, create(), PRINT_RECORD_SIZE), 0);
 
   DEVOPENSTRUC* data = pm_print_devopen_data(copy);
