@@ -114,7 +114,8 @@ bool take(Queue* queue, QMSG& out, HWND filter, ULONG first, ULONG last, bool re
   for (size_t i = 0; i < queue->messages.size(); ++i) {
     QMSG& message = queue->messages.at(i);
     if (message.hwnd == kFocusWindow) {
-      if (key_ahead) continue;
+      // Only a call that could take the key decides where it goes.
+      if (key_ahead || !in_range(WM_CHAR, first, last)) continue;
       message.hwnd = key_window(queue);
       if (!message.hwnd) {
         queue->messages.erase(i--);
