@@ -324,11 +324,15 @@ PM_API BOOL WinWaitMsg(HAB hab, ULONG first, ULONG last) {
       const int blink = cursor_timeout(queue, message_time());
       if (blink >= 0 && (timeout < 0 || blink < timeout)) timeout = blink;
       if (queue->display_thread && g_display) {
-        g_display->wait(timeout);
+        pm::MemoryDisplay* memory = pm::memory_display();
+        if (memory && !in_range(WM_CHAR, first, last)) {
+          memory->wait_unscripted(timeout);
+        } else {
+          g_display->wait(timeout);
+        }
         Event event;
         // On the memory display a sleep passes at once: its time-out moves the clock on.
-        if (pm::MemoryDisplay* memory = pm::memory_display();
-            memory && timeout > 0 && !memory->next_event(event)) {
+        if (memory && timeout > 0 && !memory->next_event(event)) {
           memory->advance_clock(static_cast<uint32_t>(timeout));
         } else if (memory && timeout > 0) {
           handle_event(event);

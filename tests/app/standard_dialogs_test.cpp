@@ -386,7 +386,11 @@ TEST(OtherThreads, AFatalErrorOnAnotherThreadEndsTheApplicationFromTheGuiThread)
 
 // ---- The fatal exit --------------------------------------------------------------------------------
 
-std::string trace_path() { return ::testing::TempDir() + "zem_fatal_trace.txt"; }
+// One trace file a test, as ctest runs the tests side by side.
+std::string trace_path() {
+  return ::testing::TempDir() + "zem_fatal_trace_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+}
 
 std::string g_trace_name;
 

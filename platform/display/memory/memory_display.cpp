@@ -237,6 +237,11 @@ void MemoryDisplay::wait(int timeout_ms) {
     in_idle_ = false;
     if (!queue_.empty()) return;
   }
+  wait_unscripted(timeout_ms);
+}
+
+void MemoryDisplay::wait_unscripted(int timeout_ms) {
+  if (!queue_.empty()) return;
   // Nothing can change the memory screen while the program sleeps but another thread's wake-up; a finite
   // time-out passes at once, as time moves only when the tests move it.
   pollfd wake = {wake_fd(), POLLIN, 0};

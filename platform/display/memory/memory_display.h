@@ -59,6 +59,9 @@ class MemoryDisplay final : public Display {
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
+  // As wait, but for a message that no input can give (another thread's news): the script's turn has
+  // not come.
+  void wait_unscripted(int timeout_ms);
   void clipboard_offer(Selection selection, std::vector<ClipItem> items) override;
   std::vector<std::string> clipboard_formats(Selection selection) override;
   bool clipboard_read(Selection selection, std::string_view format, std::string& data) override;
