@@ -1,0 +1,178 @@
+// The clipboard with another program on a real X server, and a text edit typed into by real keys: text
+// copied in the application is what xclip reads, text that xclip offers is what is pasted, paragraphs
+// survive both ways, and text from another process always arrives terminated.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/app/x11_session.h"
+#include "tests/support/edit_text.h"
+#include "window/records/window_record.h"
+#include "zem/cb.h"
+#include "zem/ctl.h"
+#include "zem/dwin.h"
+#include "zem/font.h"
+#include "zem/tx.h"
+#include "zem/vobj.h"
+#include "zem/zem_app.h"
+
+namespace zem {
+namespace {
+
+using test::App;
+
+TX_HANDLE g_edit = TX_NONE;
+
+int32_t doc_handler(WINDOW window, EVENT* event) {
+  if (zemv_tx_process_event(window, event)) return 0;
+  if (event->type == E_UPDATE) zemv_dwin_clear(window, ZEM_WHITE);
+  return 0;
+}
+
+// A document with the standard menu bar, whose Edit items the keys of the clipboard command.
+WINDOW make_doc(App& app) {
+  const ZEM_RECT rect = {20, 20, 300, 460};
+  return zemk_win_create(W_DOC, &rect, "Walk", RID_STANDARD_MENU_BAR, app.task(), 0, EVENT_MASK_ALL,
+                         doc_handler, 0);
+}
+
+std::string text_of(WINDOW control) {
+  char text[256] = {};
+  zemk_vobj_get_title(control, text, sizeof text);
+  return text;
+}
+
+// What the clipboard holds as the application reads it: the text, checked to end where its size says.
+std::string clipboard_text() {
+  zemk_cb_open(FALSE);
+  uint32_t size = 0;
+  const auto* text = static_cast<const char*>(zemk_cb_get_data(CLIP_FMT_TEXT, nullptr, &size));
+  std::string out;
+  if (text) {
+    EXPECT_EQ(text[size], '\0') << "the text of " << size << " bytes is not terminated";
+    EXPECT_EQ(std::strlen(text), size);
+    out.assign(text, size);
+  }
+  zemk_cb_close();
+  return out;
+}
+
+// Waits for another program's offer to reach the application; the text the application then reads.
+std::string wait_for_offer(const App& app, const std::string& inside) {
+  std::string seen;
+  test::wait_until(app, 10000, [&] { return (seen = clipboard_text()) == inside; });
+  return seen;
+}
+
+TEST(X11Clipboard, AnEntryFieldCopiesToAnotherProgramAndPastesWhatItOffers) {
+  test::run_app_on_x11({}, [](App& app) {
+    WINDOW doc = make_doc(app);
+    const ZEM_RECT r = {20, 20, 45, 300};
+    WINDOW field = zemk_ctl_create(WC_EDIT, &r, "copy this \x82t\x82", doc, 0, 0, 1);
+    ASSERT_TRUE(test::wait_for_keyboard(app, field->client));
+    zemk_ctl_set_text_sel(field, 0, 9);
+    test::press(app, {"ctrl+c"});
+    std::string theirs;
+    EXPECT_TRUE(
+        test::wait_until(app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "copy this"; }))
+        << "xclip read \"" << theirs << "\"";
+    zemk_ctl_set_text_sel(field, 0, 20);
+    test::press(app, {"ctrl+Insert"});
+    EXPECT_TRUE(test::wait_until(
+        app, 5000, [&] { return test::clipboard_of_others(app) == "copy this \xC3\xA9t\xC3\xA9"; }));
+
+    const pid_t xclip = test::offer_clipboard("pasted \xC3\xA9\nsecond line");
+    EXPECT_EQ(wait_for_offer(app, "pasted \x82\r\nsecond line"), "pasted \x82\r\nsecond line");
+    zemk_vobj_set_title(field, "");
+    WinSetFocus(HWND_DESKTOP, field->client);
+    test::press(app, {"ctrl+v"});
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return text_of(field) == "pasted \x82"; }))
+        << "the field holds \"" << text_of(field) << "\"";
+    zem_test::XServer::kill(xclip);
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+TEST(X11Clipboard, TextFromAnotherProgramIsTerminatedWhateverItsLength) {
+  test::run_app_on_x11({}, [](App& app) {
+    // Lengths about the sizes in which memory and the selection's transfer come, the last beyond the
+    // server's largest request, so that it comes in pieces.
+    for (const size_t length : {1u, 15u, 16u, 4095u, 4096u, 4097u, 65536u, 300000u}) {
+      std::string text(length, 'x');
+      for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+      const pid_t xclip = test::offer_clipboard(text);
+      EXPECT_EQ(wait_for_offer(app, text).size(), length);
+      zem_test::XServer::kill(xclip);
+    }
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+// The edit's text, its paragraphs in order.
+std::vector<std::string> paragraphs(TX_HANDLE edit) {
+  std::vector<std::string> out;
+  for (uint16_t par = 0; par < zemv_tx_get_num_pars(edit); ++par)
+    out.push_back(test::paragraph_text(edit, par));
+  return out;
+}
+
+using Pars = std::vector<std::string>;
+
+TEST(X11Clipboard, ATextEditGetsExactlyWhatIsTypedAndItsParagraphsSurviveBothWays) {
+  test::run_app_on_x11({}, [](App& app) {
+    WINDOW doc = make_doc(app);
+    ZEM_FONT* font = zemv_font_create();
+    zemv_font_set_family(font, "helvetica");
+    zemv_font_set_size(font, 10);
+    const ZEM_RECT frame = {10, 10, 250, 400};
+    g_edit = zemv_tx_create(doc, &frame, TX_ATTR_WORD_WRAP | TX_ATTR_BORDER | TX_ATTR_FOLLOW_V, font, 0, 0);
+    zemv_font_destroy(font);
+    ASSERT_NE(g_edit, TX_NONE);
+    ASSERT_TRUE(test::wait_for_keyboard(app, doc->client));
+
+    // Typing, Enter, Backspace, cursor keys and a selection made with Shift, which typing replaces.
+    test::type(app, "The quick fox");
+    test::press(app, {"Return"});
+    test::type(app, "jumpz");
+    test::press(app, {"BackSpace"});
+    test::type(app, "s");
+    test::press(app, {"Home"});
+    test::type(app, "then ");
+    test::press(app, {"Up", "End", "shift+Left", "shift+Left", "shift+Left"});
+    test::type(app, "cat");
+    const Pars typed = {"The quick cat", "then jumps"};
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return paragraphs(g_edit) == typed; }))
+        << testing::PrintToString(paragraphs(g_edit));
+
+    // All of it to another program, with its line end between the paragraphs.
+    test::press(app, {"ctrl+Home", "ctrl+shift+End", "ctrl+c"});
+    std::string theirs;
+    EXPECT_TRUE(test::wait_until(
+        app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "The quick cat\nthen jumps"; }))
+        << "xclip read \"" << theirs << "\"";
+
+    // Paragraphs from another program, an empty one among them, pasted after the last.
+    const std::string offered = "First paragraph.\nSecond one,\n\nafter an empty one.";
+    const pid_t xclip = test::offer_clipboard(offered);
+    EXPECT_EQ(wait_for_offer(app, "First paragraph.\r\nSecond one,\r\n\r\nafter an empty one."),
+              "First paragraph.\r\nSecond one,\r\n\r\nafter an empty one.");
+    test::press(app, {"ctrl+End", "Return", "ctrl+v"});
+    const Pars pasted = {"The quick cat", "then jumps", "First paragraph.",
+                         "Second one,",   "",           "after an empty one."};
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return paragraphs(g_edit) == pasted; }))
+        << testing::PrintToString(paragraphs(g_edit));
+    zem_test::XServer::kill(xclip);
+
+    // And the whole back out again.
+    test::press(app, {"ctrl+Home", "ctrl+shift+End", "ctrl+c"});
+    const std::string all = "The quick cat\nthen jumps\n" + offered;
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == all; }))
+        << "xclip read \"" << theirs << "\"";
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+}  // namespace
+}  // namespace zem
