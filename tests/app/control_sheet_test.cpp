@@ -75,7 +75,12 @@ void fill(WINDOW list, int count, const char* stem) {
 }
 
 void make_sheet(App& app) {
-  const ZEM_RECT client = pixels({8, 8, 214, 268});
+  // The whole screen for the task window, so that the sheet fits at any resolution.
+  const LONG screen_width = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG screen_height = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  WinSetWindowPos(pm_obj_get_frame_hwnd(app.task()), 0, 0, 0, screen_width, screen_height,
+                  SWP_MOVE | SWP_SIZE);
+  const ZEM_RECT client = pixels({16, 4, 222, 264});
   g_doc = zemk_win_create(W_DOC, &client, "Controls", 0, app.task(), 0, EVENT_MASK_ALL, doc_handler, 0);
   ASSERT_NE(g_doc, nullptr);
   int16_t id = 1;
@@ -123,9 +128,9 @@ std::string shots_dir() {
 
 int g_dpi = 96;
 
-// The task window's frame as the screen shows it.
+// The sheet's frame as the screen shows it.
 void shoot(App& app, const std::string& state) {
-  const HWND frame = pm_obj_get_frame_hwnd(app.task());
+  const HWND frame = pm_obj_get_frame_hwnd(g_doc);
   const bool memory = pm_test_is_memory_display() != FALSE;
   const std::string path =
       shots_dir() + (memory ? "memory" : "x11") + "-" + std::to_string(g_dpi) + "-" + state + ".png";
@@ -133,11 +138,11 @@ void shoot(App& app, const std::string& state) {
   if (memory) {
     EXPECT_TRUE(pm_test_save_png(frame, path.c_str()));
   } else {
-    SWP swp{};
-    WinQueryWindowPos(frame, &swp);
-    const LONG screen_height = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    const std::string crop = std::to_string(swp.cx) + "x" + std::to_string(swp.cy) + "+" +
-                             std::to_string(swp.x) + "+" + std::to_string(screen_height - swp.y - swp.cy);
+    RECTL r{};
+    WinQueryWindowRect(frame, &r);
+    const test::ScreenPoint corner = test::on_screen(frame, 0, r.yTop - 1);
+    const std::string crop = std::to_string(r.xRight) + "x" + std::to_string(r.yTop) + "+" +
+                             std::to_string(corner.x) + "+" + std::to_string(corner.y);
     EXPECT_EQ(test::run_tool(app, {"import", "-window", "root", "-crop", crop, path}), 0);
   }
   struct stat written {};

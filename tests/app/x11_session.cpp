@@ -25,8 +25,8 @@ long now_ms() {
   return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// A death test's child reports nothing of its own, so the application's process keeps its failures and
-// writes them to stderr, which the test shows, as it ends.
+// A death test's child reports nothing of its own, so the processes of a run keep their failures and
+// write them to stderr, which the test shows, as they end.
 testing::TestPartResultArray* g_failures = nullptr;
 
 void show_failures_at_exit() {
@@ -49,6 +49,7 @@ void show_failures_at_exit() {
 // The application runs in a child of the process that owns the server, so that however it ends (its
 // end never returns) the server and the window manager are ended after it.
 void serve_and_run() {
+  show_failures_at_exit();  // for this process and the application's, which inherits it
   zem_test::XServer server(true);
   ASSERT_TRUE(server.ok()) << "Xvfb or openbox cannot start";
   if (g_dpi != 96) {
@@ -61,7 +62,6 @@ void serve_and_run() {
   ASSERT_GE(child, 0);
   if (child == 0) {
     g_server = &server;
-    show_failures_at_exit();
     setenv("ZEM_HARNESS_INLINE", "1", 1);
     unsetenv("ZEM_DISPLAY");
     run_app(g_options, g_body);
