@@ -13,10 +13,12 @@
 #include "pm/testing.h"
 #include "tests/app/x11_session.h"
 #include "window/records/window_record.h"
+#include "zem/app.h"
 #include "zem/ctl.h"
 #include "zem/dlg.h"
 #include "zem/dwin.h"
 #include "zem/list.h"
+#include "zem/res.h"
 #include "zem/sbar.h"
 #include "zem/vobj.h"
 
@@ -47,7 +49,7 @@ constexpr Item kSheet[] = {
     {WC_TEXT, {104, 14, 114, 112}, "Centred", CTL_FLAG_CENTER},
     {WC_TEXT, {116, 14, 126, 112}, "Right aligned", CTL_FLAG_RIGHT},
     {WC_TEXT, {134, 8, 164, 118}, "Static text long enough to break over several lines by words.", 0},
-    {WC_ICON, {168, 8, 188, 28}, "", CTL_FLAG_SYSTEM_ICON},
+    {WC_ICON, {168, 8, 188, 28}, "", 0},
     {WC_EDIT, {8, 128, 20, 238}, "Entry with a selection", 0},
     {WC_LBOX, {26, 128, 90, 238}, "", 0},
     {WC_LISTBUTTON, {96, 128, 108, 238}, "Choice three", 0},
@@ -86,11 +88,18 @@ void make_sheet(App& app) {
   int16_t id = 1;
   WINDOW made[std::size(kSheet)] = {};
   for (const Item& item : kSheet) {
-    const ZEM_RECT r = pixels(item.rect);
-    const int16_t this_id = item.type == WC_LISTBUTTON ? kListButtonId
-                            : item.type == WC_LISTEDIT ? kListEditId
-                                                       : id;
-    made[id - 1] = zemk_ctl_create(item.type, &r, item.title, g_doc, item.flags, 0, this_id);
+    // A definition item, which names the icon to show: the frames' own.
+    WIN_DEF def{};
+    def.wtype = item.type;
+    def.rect = item.rect;
+    def.title = const_cast<char*>(item.title);
+    def.units = U_SEMICHARS;
+    def.u.ctl.flags = item.flags;
+    def.u.ctl.ctrl_id = item.type == WC_LISTBUTTON ? kListButtonId
+                        : item.type == WC_LISTEDIT ? kListEditId
+                                                   : id;
+    def.u.ctl.icon_id = RID_APP_FRAME;
+    made[id - 1] = zemk_ctl_create_def(&def, g_doc, 0);
     ASSERT_NE(made[id - 1], nullptr) << item.title;
     ++id;
   }
