@@ -95,7 +95,7 @@ TEST(X11Clipboard, AnEntryFieldCopiesToAnotherProgramAndPastesWhatItOffers) {
   });
 }
 
-TEST(X11Clipboard, TextFromAnotherProgramIsTerminatedWhateverItsLength) {
+TEST(X11Clipboard, TextFromAnotherProgramIsTerminatedWhateverItsLengthAndBytes) {
   test::run_app_on_x11({}, [](App& app) {
     // Lengths about the sizes in which memory and the selection's transfer come, the last beyond the
     // server's largest request, so that it comes in pieces.
@@ -104,6 +104,20 @@ TEST(X11Clipboard, TextFromAnotherProgramIsTerminatedWhateverItsLength) {
       for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
       const pid_t xclip = test::offer_clipboard(text);
       EXPECT_EQ(wait_for_offer(app, text).size(), length);
+      zem_test::XServer::kill(xclip);
+    }
+    // Line ends of either kind, characters outside the code page, bytes that are no UTF-8, a NUL.
+    const struct {
+      std::string offered, inside;
+    } texts[] = {
+        {"one\r\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n"},
+        {"price \xE2\x82\xAC 5, \xC3\xA9t\xC3\xA9", "price ? 5, \x82t\x82"},
+        {"latin \xE9t\xE9 \xFF", "latin ?t? ?"},
+        {std::string("before\0after", 12), "before"},
+    };
+    for (const auto& each : texts) {
+      const pid_t xclip = test::offer_clipboard(each.offered);
+      EXPECT_EQ(wait_for_offer(app, each.inside), each.inside);
       zem_test::XServer::kill(xclip);
     }
     EXPECT_TRUE(app.reports().empty());
@@ -142,15 +156,20 @@ TEST(X11Clipboard, ATextEditGetsExactlyWhatIsTypedAndItsParagraphsSurviveBothWay
     test::type(app, "then ");
     test::press(app, {"Up", "End", "shift+Left", "shift+Left", "shift+Left"});
     test::type(app, "cat");
-    const Pars typed = {"The quick cat", "then jumps"};
+    test::press(app, {"ctrl+End"});
+    test::type(app, " na\xC3\xAFve caf\xC3\xA9");
+    const Pars typed = {"The quick cat", "then jumps na\x8Bve caf\x82"};
     EXPECT_TRUE(test::wait_until(app, 5000, [&] { return paragraphs(g_edit) == typed; }))
         << testing::PrintToString(paragraphs(g_edit));
 
     // All of it to another program, with its line end between the paragraphs.
     test::press(app, {"ctrl+Home", "ctrl+shift+End", "ctrl+c"});
     std::string theirs;
-    EXPECT_TRUE(test::wait_until(
-        app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "The quick cat\nthen jumps"; }))
+    EXPECT_TRUE(test::wait_until(app, 5000,
+                                 [&] {
+                                   return (theirs = test::clipboard_of_others(app)) ==
+                                          "The quick cat\nthen jumps na\xC3\xAFve caf\xC3\xA9";
+                                 }))
         << "xclip read \"" << theirs << "\"";
 
     // Paragraphs from another program, an empty one among them, pasted after the last.
@@ -159,15 +178,16 @@ TEST(X11Clipboard, ATextEditGetsExactlyWhatIsTypedAndItsParagraphsSurviveBothWay
     EXPECT_EQ(wait_for_offer(app, "First paragraph.\r\nSecond one,\r\n\r\nafter an empty one."),
               "First paragraph.\r\nSecond one,\r\n\r\nafter an empty one.");
     test::press(app, {"ctrl+End", "Return", "ctrl+v"});
-    const Pars pasted = {"The quick cat", "then jumps", "First paragraph.",
-                         "Second one,",   "",           "after an empty one."};
+    const Pars pasted = {
+        "The quick cat",      "then jumps na\x8Bve caf\x82", "First paragraph.", "Second one,", "",
+        "after an empty one."};
     EXPECT_TRUE(test::wait_until(app, 5000, [&] { return paragraphs(g_edit) == pasted; }))
         << testing::PrintToString(paragraphs(g_edit));
     zem_test::XServer::kill(xclip);
 
     // And the whole back out again.
     test::press(app, {"ctrl+Home", "ctrl+shift+End", "ctrl+c"});
-    const std::string all = "The quick cat\nthen jumps\n" + offered;
+    const std::string all = "The quick cat\nthen jumps na\xC3\xAFve caf\xC3\xA9\n" + offered;
     EXPECT_TRUE(test::wait_until(app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == all; }))
         << "xclip read \"" << theirs << "\"";
     EXPECT_TRUE(app.reports().empty());
