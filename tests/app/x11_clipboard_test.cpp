@@ -194,5 +194,61 @@ TEST(X11Clipboard, ATextEditGetsExactlyWhatIsTypedAndItsParagraphsSurviveBothWay
   });
 }
 
+// The point of the edit's text after the characters before on line row, in the middle of the line, on
+// the document's client in its own coordinates, y upward. The window measures in the edit's font.
+struct TextPoint {
+  LONG x, y;
+};
+TextPoint at_text(WINDOW doc, const char* before, int row) {
+  ZEM_RECT view{};
+  zemv_tx_get_view(g_edit, &view);
+  int32_t leading = 0, ascender = 0, descender = 0;
+  zemk_font_get_metrics(zemk_dwin_get_font(doc, FALSE), &leading, &ascender, &descender);
+  const int32_t line = leading + ascender + descender;
+  RECTL client{};
+  WinQueryWindowRect(doc->client, &client);
+  const LONG v = view.top + row * line + line / 2;
+  return {view.left + zemk_dwin_get_text_width(doc, before, static_cast<int32_t>(std::strlen(before))),
+          client.yTop - 1 - v};
+}
+
+TEST(X11Clipboard, TheRealPointerSelectsTextInATextEditForAnotherProgram) {
+  test::run_app_on_x11({}, [](App& app) {
+    WINDOW doc = make_doc(app);
+    ZEM_FONT* font = zemv_font_create();
+    zemv_font_set_family(font, "helvetica");
+    zemv_font_set_size(font, 12);
+    zemv_dwin_set_font(doc, font);  // so that the window measures as the edit draws
+    const ZEM_RECT frame = {10, 10, 250, 400};
+    g_edit = zemv_tx_create(doc, &frame, TX_ATTR_BORDER, font, 0, 0);
+    zemv_font_destroy(font);
+    ASSERT_NE(g_edit, TX_NONE);
+    zemv_tx_add_par(g_edit, 0xFFFF, "alpha beta gamma");
+    zemv_tx_add_par(g_edit, 0xFFFF, "second line here");
+    ASSERT_TRUE(test::wait_for_keyboard(app, doc->client));
+
+    // A double click takes the word.
+    const TextPoint beta = at_text(doc, "alpha be", 0);
+    const test::ScreenPoint on = test::on_screen(doc->client, beta.x, beta.y);
+    ASSERT_EQ(test::run_tool(app, {"xdotool", "mousemove", std::to_string(on.x), std::to_string(on.y),
+                                   "sleep", "0.1", "click", "--repeat", "2", "--delay", "80", "1"}),
+              0);
+    test::press(app, {"ctrl+c"});
+    std::string theirs;
+    EXPECT_TRUE(
+        test::wait_until(app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "beta"; }))
+        << "xclip read \"" << theirs << "\"";
+
+    // A drag from the start of the text to the end of a word of the next paragraph.
+    const TextPoint from = at_text(doc, "", 0), to = at_text(doc, "second", 1);
+    test::drag(app, doc->client, from.x + 1, from.y, to.x + 1, to.y);
+    test::press(app, {"ctrl+c"});
+    EXPECT_TRUE(test::wait_until(
+        app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "alpha beta gamma\nsecond"; }))
+        << "xclip read \"" << theirs << "\"";
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
 }  // namespace
 }  // namespace zem
