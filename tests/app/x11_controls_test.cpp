@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pm/controls.h"
+#include "pm/frame.h"
 #include "tests/app/x11_session.h"
 #include "window/records/window_record.h"
 #include "zem/ctl.h"
@@ -147,6 +148,52 @@ TEST(X11Controls, TheRealPointerPressesChecksPicksAndDragsTheThumb) {
     EXPECT_EQ(scrolls.front().detail.scroll.what, SC_THUMBTRACK);
     EXPECT_EQ(scrolls.back().detail.scroll.pos, 80);
     EXPECT_EQ(zemk_sbar_get_pos(g.bar, SBAR_CONTROL), 80);
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+int32_t scrolled_handler(WINDOW window, EVENT* event) {
+  if (event->type == E_UPDATE) zemv_dwin_clear(window, kDocColour);
+  return 0;
+}
+
+TEST(X11Controls, TheRealPointerPicksFromADropDownListAndScrollsAFrame) {
+  test::run_app_on_x11({}, [](App& app) {
+    const ZEM_RECT rect = {20, 20, 300, 460};
+    WINDOW doc = zemk_win_create(W_DOC, &rect, "Scrolled", 0, app.task(), WIN_FLAG_VSCROLL, EVENT_MASK_ALL,
+                                 scrolled_handler, 0);
+    const ZEM_RECT at = {20, 20, 140, 220};
+    WINDOW choice = zemk_ctl_create(WC_LISTBUTTON, &at, "", doc, 0, 0, 9);
+    for (const char* item : {"red", "green", "blue", "yellow"}) zemk_list_add(choice, LIST_POS_END, item);
+    zemk_list_set_sel(choice, 0, TRUE);
+    zemk_sbar_set_range(doc, SBAR_VERTICAL, 0, 100);
+    ASSERT_TRUE(test::wait_until(app, 10000, [doc] { return shown(doc); })) << "the document never showed";
+    app.clear_events();
+
+    // The button at the field's right end drops the list; a click on its third row picks it.
+    const HWND combo = WinWindowFromID(choice->client, 9);
+    test::click(app, combo, width_of(combo) - 5, height_of(combo) / 2);
+    const auto dropped = [combo] {
+      return WinSendMsg(combo, CBM_ISLISTSHOWING, nullptr, nullptr) != nullptr;
+    };
+    ASSERT_TRUE(test::wait_until(app, 5000, dropped)) << "the list never dropped";
+    const HWND drop = WinWindowFromID(HWND_DESKTOP, CBID_LIST);
+    ASSERT_NE(drop, 0u);
+    const LONG row = height_of(combo) - 2;  // rows are about as high as the field
+    test::click(app, drop, 20, height_of(drop) - 1 - 2 * row - row / 2);
+    EXPECT_TRUE(
+        test::wait_until(app, 5000, [&] { return !dropped() && zemk_list_get_sel_index(choice) == 2; }))
+        << "picked " << zemk_list_get_sel_index(choice);
+    EXPECT_FALSE(notices_of(app, doc, choice).empty());
+
+    // The frame's lower arrow scrolls a line down; the application moves the thumb itself.
+    const HWND bar = WinWindowFromID(pm_obj_get_frame_hwnd(doc), FID_VERTSCROLL);
+    ASSERT_NE(bar, 0u);
+    test::click(app, bar, width_of(bar) / 2, 3);
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] {
+      const std::vector<EVENT> got = app.of(doc, E_VSCROLL);
+      return !got.empty() && got.back().data.scroll.what == SC_LINE_DOWN;
+    }));
     EXPECT_TRUE(app.reports().empty());
   });
 }
