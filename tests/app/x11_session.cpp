@@ -8,7 +8,6 @@
 
 #include <gtest/gtest-spi.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace zem::test {
@@ -25,31 +24,20 @@ long now_ms() {
   return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// A death test's child reports nothing of its own, so the processes of a run keep their failures and
-// write them to stderr, which the test shows, as they end.
-testing::TestPartResultArray* g_failures = nullptr;
-
-void show_failures_at_exit() {
-  g_failures = new testing::TestPartResultArray;
+// The application ends inside its main loop, never returning to the death test's statement, so it
+// keeps its failures and writes them to stderr, which the test shows, as it ends.
+void tell_failures_at_exit() {
+  static auto* results = new testing::TestPartResultArray;
   new testing::ScopedFakeTestPartResultReporter(
-      testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, g_failures);
+      testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, results);
   std::atexit([] {
-    bool failed = false;
-    for (int i = 0; i < g_failures->size(); ++i) {
-      const testing::TestPartResult& result = g_failures->GetTestPartResult(i);
-      if (!result.failed()) continue;
-      failed = true;
-      std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "", result.line_number(),
-                   result.message());
-    }
-    if (failed) std::_Exit(3);
+    if (zem_test::tell_failures(*results)) std::_Exit(3);
   });
 }
 
 // The application runs in a child of the process that owns the server, so that however it ends (its
 // end never returns) the server and the window manager are ended after it.
 void serve_and_run() {
-  show_failures_at_exit();  // for this process and the application's, which inherits it
   zem_test::XServer server(true);
   ASSERT_TRUE(server.ok()) << "Xvfb or openbox cannot start";
   if (g_dpi != 96) {
@@ -62,6 +50,7 @@ void serve_and_run() {
   ASSERT_GE(child, 0);
   if (child == 0) {
     g_server = &server;
+    tell_failures_at_exit();
     setenv("ZEM_HARNESS_INLINE", "1", 1);
     unsetenv("ZEM_DISPLAY");
     run_app(g_options, g_body);
