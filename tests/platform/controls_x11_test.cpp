@@ -15,18 +15,6 @@ namespace {
 using zem_test::run_for;
 using zem_test::XServer;
 
-MRESULT white(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_PAINT) {
-    RECTL rect;
-    const HPS hps = WinBeginPaint(hwnd, 0, &rect);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, 0xFFFFFF);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
 struct Control {
   PCSZ cls;
   ULONG style;
@@ -44,7 +32,7 @@ TEST(ControlsX11, AtTwiceTheResolutionEveryControlPaintsAllItsPixels) {
     const HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER), 2) << "the resolution was not taken";
-    ASSERT_TRUE(WinRegisterClass(hab, "White", white, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "White", zem_test::white_window_proc, 0, 0));
     WinStartTimer(hab, 0, 0, 20);
     const HWND top = WinCreateWindow(HWND_DESKTOP, "White", "", 0, 0, 1024 - 720, 800, 720, 0, HWND_TOP, 0,
                                      nullptr, nullptr);

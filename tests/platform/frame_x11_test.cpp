@@ -24,15 +24,7 @@ std::vector<USHORT> g_commands;
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND) g_commands.push_back(SHORT1FROMMP(mp1));
-  if (msg == WM_PAINT) {
-    RECTL rect;
-    const HPS hps = WinBeginPaint(hwnd, 0, &rect);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, 0xFFFFFF);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return zem_test::white_window_proc(hwnd, msg, mp1, mp2);
 }
 
 // Starts the window system on the server and shows a frame with the usual controls 100 pixels from
