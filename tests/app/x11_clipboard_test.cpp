@@ -242,7 +242,8 @@ TEST(X11Clipboard, TheRealPointerSelectsTextInATextEditForAnotherProgram) {
     // A drag from the start of the text to the end of a word of the next paragraph.
     const TextPoint from = at_text(doc, "", 0), to = at_text(doc, "second", 1);
     test::drag(app, doc->client, from.x + 1, from.y, to.x + 1, to.y);
-    test::press(app, {"ctrl+c"});
+    // Copied this time by the other key of the common keyboard.
+    test::press(app, {"ctrl+Insert"});
     EXPECT_TRUE(test::wait_until(
         app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "alpha beta gamma\nsecond"; }))
         << "xclip read \"" << theirs << "\"";
