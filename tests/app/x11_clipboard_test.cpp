@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pm/controls.h"
+#include "pm/frame.h"
 #include "tests/app/x11_session.h"
 #include "tests/support/edit_text.h"
 #include "window/records/window_record.h"
@@ -212,8 +214,16 @@ TextPoint at_text(WINDOW doc, const char* before, int row) {
           client.yTop - 1 - v};
 }
 
-TEST(X11Clipboard, TheRealPointerSelectsTextInATextEditForAnotherProgram) {
-  test::run_app_on_x11({}, [](App& app) {
+// The task window's handler passes its events to the edits too: the commands of its menu bar.
+int32_t task_handler(WINDOW window, EVENT* event) {
+  zemv_tx_process_event(window, event);
+  return 0;
+}
+
+TEST(X11Clipboard, TheRealPointerSelectsTextInATextEditForAnotherProgramAndTheMenuPastesIt) {
+  test::AppOptions options;
+  options.task_handler = task_handler;
+  test::run_app_on_x11(options, [](App& app) {
     WINDOW doc = make_doc(app);
     ZEM_FONT* font = zemv_font_create();
     zemv_font_set_family(font, "helvetica");
@@ -247,6 +257,30 @@ TEST(X11Clipboard, TheRealPointerSelectsTextInATextEditForAnotherProgram) {
     EXPECT_TRUE(test::wait_until(
         app, 5000, [&] { return (theirs = test::clipboard_of_others(app)) == "alpha beta gamma\nsecond"; }))
         << "xclip read \"" << theirs << "\"";
+
+    // Pasted back over the selection from the menu bar's Edit item, by the pointer.
+    const pid_t xclip = test::offer_clipboard("pasted");
+    EXPECT_EQ(wait_for_offer(app, "pasted"), "pasted");
+    test::drag(app, doc->client, from.x + 1, from.y, to.x + 1, to.y);
+    const HWND bar = WinWindowFromID(pm_obj_get_frame_hwnd(app.task()), FID_MENU);
+    ASSERT_NE(bar, 0u);
+    RECTL bar_rect{};
+    WinQueryWindowRect(bar, &bar_rect);
+    test::click(app, bar, 15, bar_rect.yTop / 2);
+    const auto first_id = static_cast<USHORT>(
+        reinterpret_cast<uintptr_t>(WinSendMsg(bar, MM_ITEMIDFROMPOSITION, nullptr, nullptr)));
+    MENUITEM edit{};
+    ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(first_id, FALSE), &edit));
+    ASSERT_TRUE(test::wait_until(app, 5000, [&] { return WinIsWindowVisible(edit.hwndSubMenu) != FALSE; }))
+        << "the Edit menu never opened";
+    // Cut, Copy, Paste and Clear, in rows of one height: the middle of the third.
+    RECTL popup{};
+    WinQueryWindowRect(edit.hwndSubMenu, &popup);
+    const LONG row = popup.yTop / 4;
+    test::click(app, edit.hwndSubMenu, 30, popup.yTop - 1 - 2 * row - row / 2);
+    EXPECT_TRUE(test::wait_until(app, 5000, [] { return paragraphs(g_edit) == Pars{"pasted line here"}; }))
+        << testing::PrintToString(paragraphs(g_edit));
+    zem_test::XServer::kill(xclip);
     EXPECT_TRUE(app.reports().empty());
   });
 }
