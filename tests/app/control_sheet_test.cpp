@@ -189,6 +189,13 @@ void shoot_sheet(App& app) {
   drop(app, kListEditId, true);
   shoot(app, "combo-open");
   drop(app, kListEditId, false);
+  // The focus on a push button, the list and a radio button.
+  WinSetFocus(HWND_DESKTOP, zemk_win_get_ctl(g_doc, 2)->client);
+  settle(app);
+  shoot(app, "button-focus");
+  WinSetFocus(HWND_DESKTOP, zemk_win_get_ctl(g_doc, 14)->client);
+  settle(app);
+  shoot(app, "list-focus");
   EXPECT_TRUE(app.reports().empty());
 }
 
