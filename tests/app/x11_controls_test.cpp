@@ -134,6 +134,11 @@ TEST(X11Controls, TheRealPointerPressesChecksPicksAndDragsTheThumb) {
     EXPECT_TRUE(test::wait_until(app, 5000, [&] { return zemk_list_get_sel_index(g.list) == 2; }))
         << "selected " << zemk_list_get_sel_index(g.list) << " with rows of " << row;
     EXPECT_FALSE(notices_of(app, doc, g.list).empty());
+    // The click gave the list the keyboard: the arrows and End move its selection.
+    test::press(app, {"Down"});
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return zemk_list_get_sel_index(g.list) == 3; }));
+    test::press(app, {"End"});
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return zemk_list_get_sel_index(g.list) == 9; }));
 
     // The thumb starts just under the top arrow; dragged past the bottom it reaches the end.
     const HWND bar = g.bar->client;
@@ -271,6 +276,9 @@ TEST(X11Controls, TabMovesTheFocusAndAMnemonicPressesThroughADialog) {
     WINDOW bold = pm_obj_from_hwnd(item(12));
     EXPECT_TRUE(test::wait_until(app, 5000, [&] { return zemk_ctl_is_checked(bold) != FALSE; }));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), item(12));
+    // Space presses the box with the focus.
+    test::press(app, {"space"});
+    EXPECT_TRUE(test::wait_until(app, 5000, [&] { return zemk_ctl_is_checked(bold) == FALSE; }));
     EXPECT_TRUE(app.reports().empty());
   });
 }
