@@ -126,6 +126,33 @@ TEST(X11Clipboard, TextFromAnotherProgramIsTerminatedWhateverItsLengthAndBytes) 
   });
 }
 
+// Puts text on the clipboard as an application does.
+void put_text(const std::string& text) {
+  zemk_cb_open(TRUE);
+  auto* block = static_cast<char*>(zemk_cb_alloc_data(static_cast<int32_t>(text.size())));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, text.data(), text.size());
+  zemk_cb_put_data(CLIP_FMT_TEXT, nullptr, 0, 0);
+  zemk_cb_close();
+}
+
+TEST(X11Clipboard, AnotherProgramReadsTheApplicationsTextWhateverItsLength) {
+  test::run_app_on_x11({}, [](App& app) {
+    for (const size_t lines : {1u, 300u, 30000u}) {
+      std::string inside, outside;
+      for (size_t i = 0; i < lines; ++i) {
+        inside += "line " + std::to_string(i) + " \x82\r\n";
+        outside += "line " + std::to_string(i) + " \xC3\xA9\n";
+      }
+      put_text(inside);
+      const std::string theirs = test::clipboard_of_others(app);
+      EXPECT_EQ(theirs.size(), outside.size());
+      EXPECT_TRUE(theirs == outside) << lines << " lines";
+    }
+    EXPECT_TRUE(app.reports().empty());
+  });
+}
+
 // The edit's text, its paragraphs in order.
 std::vector<std::string> paragraphs(TX_HANDLE edit) {
   std::vector<std::string> out;
