@@ -253,6 +253,15 @@ void paint(HWND hwnd, ComboState& s) {
   WinEndPaint(hps);
 }
 
+// The entry field fills the field beside the button; its text starts where a read-only combo's does,
+// and where the list's items do.
+void place_edit(const ComboState& s, LONG cx, LONG cy) {
+  if (!s.edit) return;
+  const LONG left = theme::list_margin();
+  const LONG width = std::max<LONG>(1, cx - theme::scroll_thickness() - theme::border() - 1 - left);
+  WinSetWindowPos(s.edit, 0, left, 1, width, std::max<LONG>(1, cy - 2), SWP_MOVE | SWP_SIZE);
+}
+
 // ---- Making it -----------------------------------------------------------------------------------------
 
 MRESULT drop_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -275,10 +284,10 @@ bool create(HWND hwnd, const CREATESTRUCT* made) {
                     : 0;
   if (!s->list) return false;
   if (!read_only(hwnd)) {
-    const LONG edit_width = std::max<LONG>(1, made->cx - theme::scroll_thickness() - theme::border() - 2);
     s->edit =
         WinCreateWindow(hwnd, WC_ENTRYFIELD, made->pszText ? made->pszText : "", WS_VISIBLE | ES_AUTOSCROLL,
-                        1, 1, edit_width, field_height() - 2, hwnd, HWND_TOP, CBID_EDIT, nullptr, nullptr);
+                        0, 0, 1, 1, hwnd, HWND_TOP, CBID_EDIT, nullptr, nullptr);
+    place_edit(*s, made->cx, field_height());
   }
   return true;
 }
@@ -343,12 +352,7 @@ MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_SIZE:
-      if (s->edit) {
-        const LONG width =
-            std::max<LONG>(1, SHORT1FROMMP(mp2) - theme::scroll_thickness() - theme::border() - 2);
-        WinSetWindowPos(s->edit, 0, 1, 1, width, std::max<LONG>(1, SHORT2FROMMP(mp2) - 2),
-                        SWP_MOVE | SWP_SIZE);
-      }
+      place_edit(*s, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
       return nullptr;
     case WM_PAINT:
       paint(hwnd, *s);

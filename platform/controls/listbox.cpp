@@ -446,6 +446,15 @@ void paint_row(HPS hps, HWND hwnd, const ListState& s, LONG index, bool enabled)
   }
 }
 
+// The outline is one line at any resolution, the border as wide as the system says: the room between
+// them has the items' background.
+void paint_border_room(HPS hps, const RECTL& whole, const RECTL& in) {
+  fill(hps, {whole.xLeft, whole.yBottom, whole.xRight, in.yBottom}, theme::kFieldBackground);
+  fill(hps, {whole.xLeft, in.yTop, whole.xRight, whole.yTop}, theme::kFieldBackground);
+  fill(hps, {whole.xLeft, in.yBottom, in.xLeft, in.yTop}, theme::kFieldBackground);
+  fill(hps, {in.xRight, in.yBottom, whole.xRight, in.yTop}, theme::kFieldBackground);
+}
+
 void paint(HWND hwnd, ListState& s) {
   RECTL update;
   const HPS hps = WinBeginPaint(hwnd, 0, &update);
@@ -465,6 +474,7 @@ void paint(HWND hwnd, ListState& s) {
   if (update.xRight > s.bar.rect.xLeft) paint_list_bar(hps, s.bar, enabled);
   RECTL whole;
   WinQueryWindowRect(hwnd, &whole);
+  paint_border_room(hps, whole, inner(hwnd));
   outline(hps, whole, s.focused ? theme::kAccent : theme::kControlLine);
   WinEndPaint(hps);
 }

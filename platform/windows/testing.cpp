@@ -154,9 +154,12 @@ PM_API BOOL pm_test_save_png(HWND hwnd, PCSZ path) {
   pm::MemoryDisplay* memory = pm::memory_display();
   if (!memory || !path) return FALSE;
   if (hwnd == HWND_DESKTOP) return memory->save_screen(path);
-  Window* window = window_of(hwnd);
-  Window* top = window ? top_level_of(window) : nullptr;
-  return top && top->surface && memory->save_surface(top->surface, path);
+  // The window's area as the screen shows it: the menus and lists dropped over it included.
+  RECTL size{};
+  int x, y;
+  if (!WinQueryWindowRect(hwnd, &size) || !screen_point(hwnd, 0, size.yTop - 1, x, y)) return FALSE;
+  return memory->save_screen_area(Rect{x, y, static_cast<int>(size.xRight), static_cast<int>(size.yTop)},
+                                  path);
 }
 
 PM_API ULONG pm_test_alarm_count(void) {

@@ -145,4 +145,33 @@ TEST_F(ComboBoxTest, TheKeyboardChoosesWithOrWithoutTheList) {
   EXPECT_EQ(notices().back(), CBN_ENTER);
 }
 
+// The first column of hwnd's field, from its left edge, where a pixel is of the text colour.
+LONG first_text_column(HWND hwnd) {
+  RECTL r{};
+  WinQueryWindowRect(hwnd, &r);
+  for (LONG x = 1; x < r.xRight / 2; ++x) {
+    for (LONG y = 2; y < r.yTop - 2; ++y) {
+      ULONG rgb = 0;
+      pm_test_read_pixel(hwnd, x, y, &rgb);
+      if (rgb == 0x1F2328) return x;
+    }
+  }
+  return -1;
+}
+
+TEST_F(ComboBoxTest, AnEditableComboStartsItsTextWhereADropDownListDoes) {
+  const HWND list = combo(CBS_DROPDOWNLIST);
+  const HWND editable = WinCreateWindow(owner_, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWN, 20, 20, 180, 150,
+                                        owner_, HWND_TOP, kComboId + 1, nullptr, nullptr);
+  for (const HWND each : {list, editable})
+    WinSendMsg(each, LM_INSERTITEM, MPFROMLONG(LIT_END), const_cast<char*>("Helvetica"));
+  WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(5), MPFROMLONG(TRUE));
+  WinSetWindowText(editable, "Helvetica");
+  WinSetFocus(HWND_DESKTOP, owner_);
+  pump();
+  const LONG at = first_text_column(list);
+  EXPECT_GT(at, 2) << "the text has room from the border";
+  EXPECT_EQ(first_text_column(editable), at);
+}
+
 }  // namespace

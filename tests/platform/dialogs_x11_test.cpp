@@ -27,15 +27,7 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (g_ticks == 250) WinDismissDlg(WinQueryActiveWindow(HWND_DESKTOP), 999);
     return nullptr;
   }
-  if (msg == WM_PAINT) {
-    RECTL rect;
-    const HPS hps = WinBeginPaint(hwnd, 0, &rect);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, 0xFFFFFF);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return zem_test::white_window_proc(hwnd, msg, mp1, mp2);
 }
 
 TEST(DialogsX11, AMessageBoxTakesTheKeyboardAndAnswersEnter) {

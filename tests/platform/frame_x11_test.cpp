@@ -24,15 +24,7 @@ std::vector<USHORT> g_commands;
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_COMMAND) g_commands.push_back(SHORT1FROMMP(mp1));
-  if (msg == WM_PAINT) {
-    RECTL rect;
-    const HPS hps = WinBeginPaint(hwnd, 0, &rect);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, 0xFFFFFF);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return zem_test::white_window_proc(hwnd, msg, mp1, mp2);
 }
 
 // Starts the window system on the server and shows a frame with the usual controls 100 pixels from
@@ -153,6 +145,38 @@ TEST(FrameX11, WithoutAWindowManagerTheFrameMovesAndSizesItself) {
     EXPECT_EQ(swp.x, 150);
     EXPECT_EQ(1024 - (swp.y + swp.cy), 150);
     EXPECT_EQ(swp.cx, 460);
+    WinDestroyWindow(frame);
+    WinTerminate(hab);
+  });
+}
+
+TEST(FrameX11, AFrameMovedTwiceInARowUnderAWindowManagerKeepsItsLastPlace) {
+  // The echoes of the first move come after the second is asked for: they must not undo it.
+  zem_test::in_fresh_process([] {
+    XServer server(true);
+    ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
+    HAB hab = 0;
+    const HWND frame = shown_frame(server, hab, "Twice", nullptr);
+    ASSERT_NE(frame, 0u);
+    WinSetWindowPos(frame, 0, 150, 1024 - 150 - 350, 500, 350, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(frame, 0, 0, 0, 1280, 1024, SWP_MOVE | SWP_SIZE);
+    SWP swp = {};
+    long settled_at = now_ms();
+    SWP last = {};
+    // Settled once the frame has kept one place for a second.
+    run_for(hab, 10000, [&] {
+      WinQueryWindowPos(frame, &swp);
+      if (swp.x != last.x || swp.y != last.y || swp.cx != last.cx || swp.cy != last.cy) {
+        last = swp;
+        settled_at = now_ms();
+      }
+      return now_ms() - settled_at > 1000;
+    });
+    EXPECT_LT(now_ms() - settled_at, 2000) << "it never came to rest";
+    EXPECT_EQ(swp.x, 0);
+    EXPECT_EQ(swp.y, 0);
+    EXPECT_EQ(swp.cx, 1280);
+    EXPECT_EQ(swp.cy, 1024);
     WinDestroyWindow(frame);
     WinTerminate(hab);
   });

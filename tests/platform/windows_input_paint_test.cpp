@@ -1,4 +1,5 @@
 // Input, focus, accelerators, painting and the clipboard of the window system on the memory display.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -71,6 +72,56 @@ TEST_F(Painting, WindowsFilledWithFillRectShowOnceTheQueueIsEmpty) {
   EXPECT_EQ(pixel(top, 10, 10), static_cast<ULONG>(kRed));
   EXPECT_EQ(pixel(top, 0, 0), 0xFFFF00u);
   EXPECT_TRUE(pm_test_save_png(HWND_DESKTOP, (testing::TempDir() + "windows_memory.png").c_str()));
+}
+
+// The pixels of a PNG file, row by row, 0xRRGGBB; empty when it cannot be read.
+std::vector<uint32_t> png_pixels(const std::string& path, int& width, int& height) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  std::vector<uint32_t> out;
+  width = height = 0;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image));
+      for (int x = 0; x < width; ++x) out.push_back(row[x] & 0xFFFFFF);
+    }
+  }
+  cairo_surface_destroy(image);
+  return out;
+}
+
+TEST_F(Painting, AScreenshotOfAWindowIsWhatTheScreenShowsOfIt) {
+  const HWND top = make(HWND_DESKTOP, 100, 100, 200, 150);
+  paint_in(top, kRed);
+  const HWND child = make(top, 20, 30, 50, 40);
+  paint_in(child, kBlue);
+  const HWND over = make(HWND_DESKTOP, 250, 200, 100, 100);  // over the top right corner of top
+  paint_in(over, kGreen);
+  pump();
+  int width = 0, height = 0;
+  const std::string path = testing::TempDir() + "window_area.png";
+  ASSERT_TRUE(pm_test_save_png(top, path.c_str()));
+  std::vector<uint32_t> shot = png_pixels(path, width, height);
+  ASSERT_EQ(width, 200);
+  ASSERT_EQ(height, 150);
+  EXPECT_EQ(shot[static_cast<size_t>(149 * width + 5)], static_cast<uint32_t>(kRed)) << "bottom left";
+  EXPECT_EQ(shot[static_cast<size_t>(5 * width + 195)], static_cast<uint32_t>(kGreen))
+      << "under the window above";
+  EXPECT_EQ(shot[static_cast<size_t>((149 - 35) * width + 25)], static_cast<uint32_t>(kBlue)) << "the child";
+
+  ASSERT_TRUE(pm_test_save_png(child, path.c_str()));
+  shot = png_pixels(path, width, height);
+  EXPECT_EQ(width, 50);
+  EXPECT_EQ(height, 40);
+  EXPECT_EQ(std::count(shot.begin(), shot.end(), static_cast<uint32_t>(kBlue)), 50 * 40);
+
+  WinSetWindowPos(top, 0, -150, -100, 0, 0, SWP_MOVE);
+  pump();
+  ASSERT_TRUE(pm_test_save_png(top, path.c_str()));
+  png_pixels(path, width, height);
+  EXPECT_EQ(width, 50) << "cut to the screen";
+  EXPECT_EQ(height, 50);
 }
 
 TEST_F(Painting, ScreenSpaceDrawsOnTheDesktopUnderTheWindows) {

@@ -138,4 +138,14 @@ std::vector<uint8_t> small_menu() {
                         {MIS_TEXT, 0, 301, "~Help", {}}});
 }
 
+MRESULT white_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  RECTL rect;
+  const HPS hps = WinBeginPaint(hwnd, 0, &rect);
+  WinQueryWindowRect(hwnd, &rect);
+  WinFillRect(hps, &rect, 0xFFFFFF);
+  WinEndPaint(hps);
+  return nullptr;
+}
+
 }  // namespace zem_test

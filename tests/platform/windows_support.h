@@ -65,6 +65,9 @@ std::vector<uint8_t> menu_template(const std::vector<TemplateItem>& items);
 // A menu bar template: File (Open... 101, Close 102) and Help 301, File's id 10.
 std::vector<uint8_t> small_menu();
 
+// A window procedure that paints the whole window white and leaves the rest to the default one.
+MRESULT white_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // Milliseconds of the host's monotonic clock, for tests on a real X server.
 inline long now_ms() {
   timespec now = {};

@@ -140,4 +140,43 @@ TEST(WindowsX11, PaintedWindowsTypedAccentsAndClipboardTextWithAnotherProgram) {
   });
 }
 
+int g_sizes = 0;
+
+MRESULT counting_painter(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_SIZE) ++g_sizes;
+  return painter(hwnd, msg, mp1, mp2);
+}
+
+TEST(WindowsX11, APopupMovedTwiceInARowKeepsItsLastPlace) {
+  // The server's echoes of the first move arrive after the second: they must not undo it.
+  zem_test::in_fresh_process([] {
+    XServer server(true);
+    ASSERT_TRUE(server.ok()) << "Xvfb cannot start";
+    unsetenv("ZEM_DISPLAY");
+    const HAB hab = WinInitialize(0);
+    WinCreateMsgQueue(hab, 0);
+    ASSERT_TRUE(WinRegisterClass(hab, "Counted", counting_painter, 0, 0));
+    WinStartTimer(hab, 0, 0, 20);
+    const HWND popup = WinCreateWindow(HWND_DESKTOP, "Counted", "", WS_SAVEBITS, 0, 0, 1, 1, 0, HWND_TOP, 0,
+                                       nullptr, nullptr);
+    WinSetWindowPtr(popup, QWP_USER, reinterpret_cast<PVOID>(intptr_t{0x00FF00}));
+    WinShowWindow(popup, TRUE);
+    run_for(hab, 300);
+    WinSetWindowPos(popup, HWND_TOP, 50, 1024 - 100 - 60, 1, 1, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(popup, HWND_TOP, 100, 1024 - 100 - 60, 200, 60, SWP_MOVE | SWP_SIZE);
+    run_for(hab, 5000, [&] { return server.pixel(100 + 100, 100 + 30) == 0x00FF00; });
+    g_sizes = 0;
+    run_for(hab, 500);
+    SWP swp = {};
+    WinQueryWindowPos(popup, &swp);
+    EXPECT_EQ(swp.x, 100);
+    EXPECT_EQ(swp.cx, 200);
+    EXPECT_EQ(swp.cy, 60);
+    EXPECT_EQ(server.pixel(100 + 100, 100 + 30), 0x00FF00u);
+    EXPECT_EQ(g_sizes, 0) << "sized back and forth";
+    WinDestroyWindow(popup);
+    WinTerminate(hab);
+  });
+}
+
 }  // namespace

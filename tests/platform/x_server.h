@@ -2,10 +2,12 @@
 // tools that play the user and other programs. Everything started here is ended by its pid.
 #pragma once
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -51,14 +53,33 @@ class XServer {
   xcb_connection_t* connection_ = nullptr;
 };
 
+// Writes each failure to stderr, where the test that ran the process shows it; true when there was one.
+inline bool tell_failures(const ::testing::TestPartResultArray& results) {
+  bool failed = false;
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+    if (!result.failed()) continue;
+    failed = true;
+    std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "", result.line_number(),
+                 result.message());
+  }
+  return failed;
+}
+
 // Runs body in a new process of this test program, whose platform has started nothing yet (so it opens
-// the X11 display of the test's own server). body fails the test by failing an expectation.
+// the X11 display of the test's own server). body fails the test by failing an expectation; the
+// failures are shown with the test's.
 inline void in_fresh_process(void (*body)()) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        body();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        ::testing::TestPartResultArray results;
+        {
+          const ::testing::ScopedFakeTestPartResultReporter keep(
+              ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+          body();
+        }
+        std::exit(tell_failures(results) ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }

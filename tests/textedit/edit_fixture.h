@@ -16,6 +16,7 @@
 #include "graphics/presentation/presentation_space.h"
 #include "pm/testing.h"
 #include "pm/win.h"
+#include "support/edit_text.h"
 #include "support/reports.h"
 #include "tests/window/window_support.h"
 #include "textedit/edit_table.h"
@@ -203,16 +204,7 @@ class EditTest : public ::testing::Test {
 
   // The text of paragraph par, read line by line through the application's line access.
   std::string par_text(uint16_t par, TX_HANDLE h = -1) const {
-    if (h < 0) h = handle;
-    std::string text;
-    zemv_tx_get_line(h, par, TX_LINE_OPEN, 0, nullptr);
-    for (uint16_t line = 0; line < zemv_tx_get_num_par_lines(h, par); ++line) {
-      uint16_t length = 0;
-      const char* p = zemv_tx_get_line(h, par, TX_LINE_READ, line, &length);
-      if (p) text.append(p, length);
-    }
-    zemv_tx_get_line(h, par, TX_LINE_CLOSE, 0, nullptr);
-    return text;
+    return paragraph_text(h < 0 ? handle : h, par);
   }
 
   // The lines of paragraph par, each as its own string.

@@ -479,9 +479,15 @@ bool MemoryDisplay::save_screen(const char* path) const {
   return save_png(screen.data(), screen_.width, screen_.height, path);
 }
 
-bool MemoryDisplay::save_surface(SurfaceId surface, const char* path) const {
-  const Surface* found = find(surface);
-  return found && save_png(found->front.data(), found->width, found->height, path);
+bool MemoryDisplay::save_screen_area(Rect area, const char* path) const {
+  if (!clip_rect(area, screen_.width, screen_.height)) return false;
+  const std::vector<uint32_t> screen = screen_pixels();
+  std::vector<uint32_t> pixels(static_cast<size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    const uint32_t* from = screen.data() + static_cast<size_t>(area.y + y) * screen_.width + area.x;
+    std::copy(from, from + area.width, pixels.data() + static_cast<size_t>(y) * area.width);
+  }
+  return save_png(pixels.data(), area.width, area.height, path);
 }
 
 }  // namespace pm

@@ -99,9 +99,10 @@ class MemoryDisplay final : public Display {
   std::vector<SurfaceId> stacking() const { return stack_; }  // bottom to top, hidden ones too
   std::vector<uint32_t> screen_pixels() const;                // rows of screen_size().width
   uint32_t screen_pixel(int x, int y) const;
-  // PNG files of the whole screen, or of one surface as presented; false when it cannot be written.
+  // PNG files of the whole screen, or of what it shows of an area (cut to the screen); false when
+  // nothing of it is on the screen or the file cannot be written.
   bool save_screen(const char* path) const;
-  bool save_surface(SurfaceId surface, const char* path) const;
+  bool save_screen_area(Rect area, const char* path) const;
 
  private:
   struct Surface {

@@ -281,7 +281,7 @@ SurfaceId X11Display::create_surface(const SurfaceSpec& spec) {
   Surface& surface = surfaces_[window];
   surface.window = window;
   surface.parent = screen_->root;
-  surface.rect = spec.rect;
+  surface.rect = surface.known = spec.rect;
   surface.popup = spec.popup;
   allocate(surface.buffer, buffer_side(spec.rect.width), buffer_side(spec.rect.height));
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, spec.popup ? 1u : 0u,
@@ -359,6 +359,7 @@ void X11Display::set_geometry(SurfaceId id, Rect rect) {
                              static_cast<uint32_t>(surface->buffer.width),
                              static_cast<uint32_t>(surface->buffer.height)};
   set_normal_hints(*surface);
+  expect_echo(*surface, Rect{rect.x, rect.y, surface->buffer.width, surface->buffer.height});
   xcb_configure_window(
       connection_, surface->window,
       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
@@ -790,15 +791,54 @@ void X11Display::dispatch(xcb_generic_event_t* event) {
   }
 }
 
+// The server tells every change of a window's geometry, ours included, and tells it late: by the time
+// the echo of one request arrives a newer one may be on its way. Taking such an echo for a change made
+// by someone else would undo the newer request, whose echo then undoes that, without end. So the
+// requests not yet echoed are kept, and while any is, an echo of an older one, or of the geometry
+// from before them, is passed over. Anything else is a change of the window manager's or the
+// user's, and holds.
+void X11Display::expect_echo(Surface& surface, Rect sent) {
+  const auto same = [&sent](const Rect& r) {
+    return r.x == sent.x && r.y == sent.y && r.width == sent.width && r.height == sent.height;
+  };
+  // The server does not answer a request that changes nothing.
+  if (surface.pending.empty() ? same(surface.known) : same(surface.pending.back())) return;
+  if (surface.pending.size() == kPendingEchoes) surface.pending.erase(surface.pending.begin());
+  surface.pending.push_back(sent);
+}
+
+bool X11Display::is_stale_echo(Surface& surface, Rect told, bool position_told) {
+  const auto same = [&](const Rect& r) {
+    return r.width == told.width && r.height == told.height &&
+           (!position_told || (r.x == told.x && r.y == told.y));
+  };
+  bool stale = false;
+  if (!surface.pending.empty()) {
+    const auto echoed = std::find_if(surface.pending.begin(), surface.pending.end(), same);
+    if (echoed != surface.pending.end()) {
+      stale = echoed + 1 != surface.pending.end();
+      surface.pending.erase(surface.pending.begin(), echoed + 1);
+    } else if (same(surface.known)) {
+      return true;
+    } else {
+      surface.pending.clear();
+    }
+  }
+  surface.known = told;
+  return stale;
+}
+
 // A reparenting window manager's real ConfigureNotify is relative to its frame; only a synthetic one holds
-// root coordinates. A real one through a frame is translated, which costs a round trip.
-// Nobody but the program moves a window that is not mapped, so what the server says of one is at best
-// what the program asked for and at worst an older request, which would move the window back.
+// root coordinates. A real one through a frame is translated, which costs a round trip. Nobody but the
+// program places a popup, or a window that is not mapped, so what the server tells of one is only the
+// echo of the program's own requests, which may be older than the latest: taking it would undo a move
+// made since, and then the next echo that one.
 void X11Display::on_configure(const xcb_configure_notify_event_t* event) {
   Surface* surface = find(event->window);
-  if (!surface || event->event != event->window || !surface->mapped) return;
+  if (!surface || surface->popup || !surface->mapped || event->event != event->window) return;
   int x = event->x, y = event->y;
-  if (!(event->response_type & 0x80) && surface->parent != screen_->root) {
+  const bool translated = !(event->response_type & 0x80) && surface->parent != screen_->root;
+  if (translated) {
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, surface->window, screen_->root, 0, 0), nullptr);
     if (reply) {
@@ -807,6 +847,7 @@ void X11Display::on_configure(const xcb_configure_notify_event_t* event) {
       free(reply);
     }
   }
+  if (is_stale_echo(*surface, Rect{x, y, event->width, event->height}, !translated)) return;
   surface->rect = Rect{x, y, event->width, event->height};
   resize_buffer(*surface, buffer_side(event->width), buffer_side(event->height));
   Event out;

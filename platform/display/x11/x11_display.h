@@ -81,7 +81,11 @@ class X11Display final : public Display {
     bool mapped = false;
     bool focus_on_map = false;
     Buffer buffer;
+    // The geometry the server last told, and the requests that it has not yet echoed, oldest first.
+    Rect known;
+    std::vector<Rect> pending;
   };
+  static constexpr size_t kPendingEchoes = 8;
   // A format that we offer, under one of its targets.
   struct Offer {
     std::string format;
@@ -123,6 +127,8 @@ class X11Display final : public Display {
   void post(Event event);
   uint32_t local_time(xcb_timestamp_t server_time);
   void on_configure(const xcb_configure_notify_event_t* event);
+  void expect_echo(Surface& surface, Rect sent);
+  bool is_stale_echo(Surface& surface, Rect told, bool position_told);
   void on_client_message(const xcb_client_message_event_t* event);
   void on_pointer(uint8_t type, xcb_window_t window, int16_t x, int16_t y, int16_t root_x, int16_t root_y,
                   uint16_t state, uint8_t detail, xcb_timestamp_t time);
