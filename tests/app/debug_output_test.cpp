@@ -60,15 +60,19 @@ TEST(DebugOutput, TheFirstLineOpensTheWindowAndEachLineIsOneNulPaddedRecord) {
     char title[32] = {};
     zemk_vobj_get_title(window, title, sizeof title);
     EXPECT_STREQ(title, "Debug Output");
-    dbgout_printf("%s", std::string(150, 'x').c_str());
+    // A line longer than a record goes on in the records after it, whole.
+    dbgout_printf("%s!", std::string(1000, 'x').c_str());
     for (int i = 2; i <= 100; ++i) dbgout_printf("line %d", i);
     app.pump();
     const std::vector<uint8_t> bytes = spool_bytes();
-    ASSERT_EQ(bytes.size(), 101u * kDbgoutRecord);
+    ASSERT_EQ(bytes.size(), 111u * kDbgoutRecord);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[0])), "line 0 of many");
     EXPECT_EQ(bytes[kDbgoutRecord - 1], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[kDbgoutRecord])), std::string(99, 'x'));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[10000])), "line 100");
+    std::string long_line;
+    for (int record = 1; record <= 11; ++record)
+      long_line += reinterpret_cast<const char*>(&bytes[record * kDbgoutRecord]);
+    EXPECT_EQ(long_line, std::string(1000, 'x') + "!");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[110 * kDbgoutRecord])), "line 100");
     EXPECT_EQ(zemk_vobj_get_attr(nullptr, ATTR_ERRMSG_NO_DEFER), 1);
 
     zemk_vobj_destroy(window);

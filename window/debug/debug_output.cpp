@@ -2,7 +2,9 @@
 // calls like any application window; nothing in the library itself writes to it.
 #include "window/debug/debug_output.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
@@ -468,11 +470,28 @@ void dbgout_write_line(const char* text) {
   if (!g_window) return;
   DBGOUT_STATE* s = state_of(g_window);
   if (!s || !s->spool) return;
-  char record[kDbgoutRecord] = {};
-  zem::format(record, sizeof record, "%s", text);
-  append_record(s, record);
-  ++s->count;
-  show_new_line(g_window, s);
+  const size_t length = std::strlen(text);
+  for (size_t at = 0; at == 0 || at < length; at += kDbgoutRecord - 1) {
+    char record[kDbgoutRecord] = {};
+    std::memcpy(record, text + at, std::min(length - at, static_cast<size_t>(kDbgoutRecord - 1)));
+    append_record(s, record);
+    ++s->count;
+    show_new_line(g_window, s);
+  }
+}
+
+void dbgout_write_formatted(const char* format, const zem::FormatArg* args, size_t count) {
+  char line[4 * kDbgoutRecord];
+  if (zem::vformat(line, sizeof line, format, args, count) + 1 < sizeof line) return dbgout_write_line(line);
+  // The line may have been cut: it is formatted again in ever larger blocks until it fits.
+  for (size_t size = 2 * sizeof line;; size *= 2) {
+    const int32_t bytes = zem::byte_count(size, 1);
+    zem::Owned<char> longer(bytes > 0 ? static_cast<char*>(zemv_mem_alloc(bytes)) : nullptr);
+    if (!longer) break;
+    if (zem::vformat(longer.get(), size, format, args, count) + 1 < size)
+      return dbgout_write_line(longer.get());
+  }
+  dbgout_write_line(line);  // what the buffer holds
 }
 
 int32_t dbgout_dump_event(uint32_t flags, const char* label, WINDOW win, const EVENT* event) {

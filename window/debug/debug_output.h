@@ -11,15 +11,22 @@
 // Each line of the spool file is one record of this many bytes, NUL-padded; the last is always NUL.
 constexpr int32_t kDbgoutRecord = 100;
 
-// Writes one line (cut to 99 characters) at the end of the spool file and shows it. Nothing happens
-// while the window is being made or another line is being written.
+// Writes a line at the end of the spool file and shows it, a longer one than a record holds as as many
+// lines of 99 characters as it takes. Nothing happens while the window is being made or another line
+// is being written.
 void dbgout_write_line(const char* text);
+
+// Formats a line of any length and writes it.
+void dbgout_write_formatted(const char* format, const zem::FormatArg* args, size_t count);
 
 template <class... Args>
 void dbgout_printf(const char* format, const Args&... args) {
-  char line[kDbgoutRecord] = {};
-  zem::format(line, sizeof line, format, args...);
-  dbgout_write_line(line);
+  if constexpr (sizeof...(Args) == 0) {
+    dbgout_write_formatted(format, nullptr, 0);
+  } else {
+    const zem::FormatArg list[] = {zem::FormatArg(args)...};
+    dbgout_write_formatted(format, list, sizeof...(Args));
+  }
 }
 
 // flags bit 0: write at all; bit 1: mouse moves too. The event's type, or 0 after a dump with a detail
