@@ -107,6 +107,13 @@ WINDOW make_window_with_edit(App& app) {
   return zemk_win_create_def(def, app.task(), EVENT_MASK_ALL, note_event, 0);
 }
 
+// The sample window for the real handler note_event, with the caller's data kData.
+WINDOW make_sample_window(App& app) {
+  g_seen.clear();
+  std::vector<WIN_DEF> def = sample_definition();
+  return zemk_win_create_def(def.data(), app.task(), EVENT_MASK_ALL, note_event, kData);
+}
+
 TEST(WindowFromDefinition, HeldBackCreateAndSizeReachTheRealHandlerWithTheCallersData) {
   test::run_app({}, [](App& app) {
     g_seen.clear();
@@ -133,9 +140,7 @@ TEST(WindowFromDefinition, MakesItsControlsAndEditsInArrayOrder) {
                                           },
                                           zemv_tx_get_tx, nullptr};
   test::run_app(edits_made_by(&callbacks), [](App& app) {
-    g_seen.clear();
-    std::vector<WIN_DEF> def = sample_definition();
-    WINDOW window = zemk_win_create_def(def.data(), app.task(), EVENT_MASK_ALL, note_event, kData);
+    WINDOW window = make_sample_window(app);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(button_before_edit);
     EXPECT_FALSE(check_before_edit);
@@ -220,6 +225,21 @@ TEST(WindowFromDefinition, AWindowDestroyedOnItsReplayedCreateGetsNoMoreEvents) 
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(zemk_vobj_is_valid(window));
     EXPECT_EQ(seen_types(), (Types{E_CREATE, E_DESTROY}));
+  });
+}
+
+TEST(WindowFromDefinition, AnEditConstructorThatEndsTheWindowStopsTheItemsAfterIt) {
+  static const APP_CALLBACKS callbacks = {[](WIN_DEF*, WINDOW window, intptr_t) -> TX_HANDLE {
+                                            zemk_vobj_destroy(window);
+                                            return TX_HANDLE{0};
+                                          },
+                                          zemv_tx_get_tx, nullptr};
+  test::run_app(edits_made_by(&callbacks), [](App& app) {
+    WINDOW window = make_sample_window(app);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(zemk_vobj_is_valid(window));
+    EXPECT_TRUE(g_seen.empty()) << "the held-back events of a window that is gone reach nobody";
+    EXPECT_TRUE(app.reports().empty()) << "the check box after the edit is not made in a gone window";
   });
 }
 

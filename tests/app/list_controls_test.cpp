@@ -159,5 +159,24 @@ TEST(Lists, QueriesOnWhatIsNoListAndRefusedRemovalsAreReported) {
   });
 }
 
+TEST(Lists, TheUncheckedOperationsRefuseAListThatIsGoneWithoutAReport) {
+  test::run_app({}, [](App& app) {
+    WINDOW dialog = make_dialog();
+    WINDOW list = child(dialog, 4);
+    ASSERT_NE(list, nullptr);
+    zemk_vobj_destroy(list);
+    for (WINDOW gone : {list, static_cast<WINDOW>(nullptr)}) {
+      EXPECT_EQ(zemk_list_count_all(gone), -1);
+      EXPECT_FALSE(zemk_list_add(gone, -1, "text"));
+      EXPECT_FALSE(zemk_list_set_sel(gone, 0, TRUE));
+      EXPECT_FALSE(zemk_list_rem(gone, 0));
+      EXPECT_FALSE(zemk_list_clear(gone));
+      EXPECT_FALSE(zemk_list_suspend(gone));
+      EXPECT_FALSE(zemk_list_resume(gone));
+    }
+    EXPECT_TRUE(app.reports().ids().empty());
+  });
+}
+
 }  // namespace
 }  // namespace zem

@@ -267,6 +267,28 @@ TEST(Translation, KeysBecomeCharactersCursorCodesAndControlLetters) {
   });
 }
 
+// Takes Alt+X as the key 'x'; leaves every other stroke to the library.
+BOOLEAN alt_x_hook(ULONG mp1, ULONG mp2, uint16_t* key) {
+  if (!(mp1 & KC_ALT) || (mp1 & KC_KEYUP) || (mp2 & 0xFFFF) != 'x') return FALSE;
+  *key = 'x';
+  return TRUE;
+}
+
+TEST(Translation, TheCharacterHookSeesAltKeysOfADocumentBeforeTheTaskBarDoes) {
+  test::run_app({}, [](App& app) {
+    WINDOW doc = make_doc(app);
+    app.pump();
+    zemk_vobj_set_attr(nullptr, ATTR_CHAR_HOOK, reinterpret_cast<intptr_t>(alt_x_hook));
+    app.clear_events();
+    WinPostMsg(doc->client, WM_CHAR, char_mp1(KC_CHAR | KC_ALT, 1), char_mp2('x', 0));
+    app.pump();
+    zemk_vobj_set_attr(nullptr, ATTR_CHAR_HOOK, 0);
+    const std::vector<EVENT> keys = app.of(doc, E_CHAR);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].data.key.ch, 'x');
+  });
+}
+
 int g_keys_seen = 0;
 
 int32_t close_on_key(WINDOW window, EVENT* event) {

@@ -146,7 +146,9 @@ ZEM_API BOOLEAN zemk_cb_put_data(int32_t format, const char* name, int32_t, PICT
   if (format == CLIP_FMT_PICTURE) {
     taken = WinSetClipbrdData(pm_anchor_block(), picture, CF_BITMAP, CFI_HANDLE);
   } else {
-    if (picture) report(kPictureWithMemoryFormat);
+    // A picture handed with a memory format is bad input: nothing goes on the clipboard, and the
+    // pending block stays the library's, to be put or freed later.
+    if (picture) return fail(kPictureWithMemoryFormat);
     // The block belongs to the clipboard from now on, which frees it when it refuses it.
     void* block = g_clipboard.pending;
     g_clipboard.pending = nullptr;

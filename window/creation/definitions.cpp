@@ -18,10 +18,10 @@ using zem::Report;
 using zem::Unit;
 
 constexpr Unit kUnit{"pcrwin"};
-constexpr Report kNullDefinition = kUnit.fatal(0x347691, 118);
-constexpr Report kNotWindowItem = kUnit.fatal(0x347692, 126);
-constexpr Report kNotItemType = kUnit.fatal(0x347693, 161);
-constexpr Report kNoDefinition = kUnit.fatal(0x347694, 214);
+constexpr Report kNullDefinition = kUnit.fatal(0x347691, 0);
+constexpr Report kNotWindowItem = kUnit.fatal(0x347692, 0);
+constexpr Report kNotItemType = kUnit.fatal(0x347693, 0);
+constexpr Report kNoDefinition = kUnit.fatal(0x347694, 0);
 
 // The events that a window raises while it is made from a definition. While the window is being made
 // its application data is the address of this record, which lives in the creating call's frame.
@@ -47,9 +47,10 @@ bool is_control_type(int32_t type) {
   return (type >= WC_PUSHBUTTON && type <= WC_GROUPBOX) || type == WC_ICON;
 }
 
-// Makes the items after item 0 in array order; a control that cannot be made is simply missing.
+// Makes the items after item 0 in array order; a control that cannot be made is simply missing. The
+// application's edit constructor may end the window, and then nothing more is made in it.
 void create_items(WIN_DEF* def, WINDOW window) {
-  for (WIN_DEF* item = def + 1; item->wtype != W_NONE; ++item) {
+  for (WIN_DEF* item = def + 1; item->wtype != W_NONE && zemk_vobj_is_valid(window); ++item) {
     if (is_control_type(item->wtype)) {
       zemk_ctl_create_def(item, window, 0);
     } else if (item->wtype == WO_TE) {
@@ -88,7 +89,6 @@ ZEM_API WINDOW zemk_win_create_def(WIN_DEF* def, WINDOW parent, uint32_t event_m
                                 win_def_buffer_handler, reinterpret_cast<intptr_t>(&buffer));
   if (!window) return nullptr;
   create_items(def, window);
-  // A text edit's or control's creation may have ended the window.
   if (!zemk_vobj_is_valid(window)) return window;
   zemk_vobj_set_data(window, data);
   zemk_win_set_handler(window, handler);

@@ -2,7 +2,6 @@
 // the dialog manager makes a dialog from.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
@@ -26,13 +25,27 @@ constexpr ULONG kModelessFrame = 0x2103;  // and FCF_NOMOVEWITHOWNER
 
 bool is_dialog(int32_t type) { return type == WD_MODAL || type == WD_MODELESS; }
 
-// The window text that an item carries in a template.
-std::string text_of(const WIN_DEF& item, bool dialog) {
-  if (item.wtype == WC_ICON) return "#" + std::to_string(item.u.ctl.icon_id);
-  BOOLEAN has_title = FALSE;
-  if (!dialog && !pm_ctl_style(item.wtype, 0, nullptr, nullptr, &has_title)) return {};
-  return (dialog || has_title) && item.title ? item.title : "";
-}
+// The window text that an item carries in a template. An icon's text ("#id") is made in place, so
+// that building a template allocates nothing beside the template itself.
+class ItemText {
+ public:
+  ItemText(const WIN_DEF& item, bool dialog) {
+    if (item.wtype == WC_ICON) {
+      std::snprintf(icon_, sizeof icon_, "#%d", static_cast<int>(item.u.ctl.icon_id));
+      text_ = icon_;
+      return;
+    }
+    BOOLEAN has_title = FALSE;
+    if (!dialog && !pm_ctl_style(item.wtype, 0, nullptr, nullptr, &has_title)) return;
+    if ((dialog || has_title) && item.title) text_ = item.title;
+  }
+  const char* c_str() const { return text_; }
+  size_t size() const { return std::strlen(text_); }
+
+ private:
+  char icon_[16] = {};
+  const char* text_ = "";
+};
 
 USHORT class_index(PCSZ pm_class) {
   return static_cast<USHORT>(reinterpret_cast<uintptr_t>(pm_class) & 0xFFFF);
@@ -73,7 +86,7 @@ DLGTEMPLATE* pm_dlg_template_build(const WIN_DEF* def) {
   size_t count = 0, size = PM_DLGTEMPLATE_HEADER_SIZE + sizeof(ULONG);
   for (; def[count].wtype != W_NONE; ++count) {
     if (count && !pm_ctl_style(def[count].wtype, 0, nullptr, nullptr, nullptr)) return nullptr;
-    size += PM_DLGTITEM_SIZE + text_of(def[count], count == 0).size() + 1;
+    size += PM_DLGTITEM_SIZE + ItemText(def[count], count == 0).size() + 1;
   }
   if (size > 0xFFFF) return fail(kNoMemory);
   auto* block = static_cast<char*>(zemv_mem_zalloc(static_cast<int32_t>(size)));
@@ -98,7 +111,7 @@ DLGTEMPLATE* pm_dlg_template_build(const WIN_DEF* def) {
     out.flStyle = style;
     out.offClassName = class_index(pm_class);
     place(out, item, def[0]);
-    const std::string text = text_of(item, dialog);
+    const ItemText text(item, dialog);
     std::memcpy(block + data, text.c_str(), text.size() + 1);
     out.cchText = static_cast<USHORT>(text.size() + 1);
     out.offText = static_cast<USHORT>(data);

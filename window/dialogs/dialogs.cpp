@@ -25,9 +25,9 @@ using zem::Report;
 using zem::Unit;
 
 constexpr Unit kUnit{"pdlg"};
-constexpr Report kNoFocusBlockProc = kUnit.fatal(0x3475e4, 482);
-constexpr Report kNullDefinition = kUnit.fatal(0x3475e5, 214);
-constexpr Report kNoResourceId = kUnit.fatal(0x3475e6, 241);
+constexpr Report kNoFocusBlockProc = kUnit.fatal(0x3475e4, 0);
+constexpr Report kNullDefinition = kUnit.fatal(0x3475e5, 0);
+constexpr Report kNoResourceId = kUnit.fatal(0x3475e6, 0);
 
 // The text limit of the entry fields of resource dialogs.
 constexpr int16_t kDialogTextLimit = 256;

@@ -11,6 +11,7 @@
 #include "zem/list.h"
 #include "zem/mem.h"
 #include "zem/slist.h"
+#include "zem/vobj.h"
 
 namespace {
 
@@ -19,17 +20,17 @@ using zem::Report;
 using zem::Unit;
 
 constexpr Unit kUnit{"plist"};
-constexpr Report kCountSelNotList = kUnit.fatal(0x347882, 131);
-constexpr Report kFirstSelNotList = kUnit.fatal(0x347884, 160);
-constexpr Report kEltNotList = kUnit.fatal(0x347885, 186);
-constexpr Report kTextsNotList = kUnit.fatal(0x347886, 205);
-constexpr Report kSelIndexNotList = kUnit.fatal(0x347887, 252);
-constexpr Report kIsSelNotList = kUnit.fatal(0x347888, 268);
-constexpr Report kNoBuffer = kUnit.error(zem::kNoHeapMemory, 212);
-constexpr Report kInsertRefused = kUnit.error(zem::kObjectAccessFailed, 318);
-constexpr Report kInsertNoMemory = kUnit.error(zem::kNoObject, 321);
-constexpr Report kRemoveRefused = kUnit.error(zem::kObjectAccessFailed, 351);
-constexpr Report kClearRefused = kUnit.error(zem::kObjectAccessFailed, 366);
+constexpr Report kCountSelNotList = kUnit.fatal(0x347882, 0);
+constexpr Report kFirstSelNotList = kUnit.fatal(0x347884, 0);
+constexpr Report kEltNotList = kUnit.fatal(0x347885, 0);
+constexpr Report kTextsNotList = kUnit.fatal(0x347886, 0);
+constexpr Report kSelIndexNotList = kUnit.fatal(0x347887, 0);
+constexpr Report kIsSelNotList = kUnit.fatal(0x347888, 0);
+constexpr Report kNoBuffer = kUnit.error(zem::kNoHeapMemory, 0);
+constexpr Report kInsertRefused = kUnit.error(zem::kObjectAccessFailed, 0);
+constexpr Report kInsertNoMemory = kUnit.error(zem::kNoObject, 0);
+constexpr Report kRemoveRefused = kUnit.error(zem::kObjectAccessFailed, 0);
+constexpr Report kClearRefused = kUnit.error(zem::kObjectAccessFailed, 0);
 
 // Texts that reach an SLIST pass through a buffer of this size.
 constexpr int32_t kTextBuffer = 300;
@@ -38,6 +39,10 @@ BOOLEAN pm_list_is_list(WINDOW list) {
   if (!pm_obj_has_kind(list, WK_CONTROL)) return FALSE;
   return list->type == WC_LBOX || list->type == WC_LISTBUTTON || list->type == WC_LISTEDIT ? TRUE : FALSE;
 }
+
+// The operations that do not check the record's type still refuse a handle that is no live object,
+// without a report, rather than reach through it.
+bool is_live(WINDOW list) { return zemk_vobj_is_valid(list) != FALSE; }
 
 LONG send(WINDOW list, ULONG message, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) {
   return LONGFROMMR(WinSendMsg(list->client, message, mp1, mp2));
@@ -140,7 +145,7 @@ BOOLEAN add_strings(WINDOW list, int32_t position, SLIST* strings) {
 
 extern "C" {
 
-ZEM_API int32_t zemk_list_count_all(WINDOW list) { return count_all(list); }
+ZEM_API int32_t zemk_list_count_all(WINDOW list) { return is_live(list) ? count_all(list) : -1; }
 
 ZEM_API int32_t zemk_list_count_sel(WINDOW list) {
   if (!pm_list_is_list(list)) return (zem::report(kCountSelNotList, list), -1);
@@ -182,6 +187,7 @@ ZEM_API SLIST* zemk_list_get_sel(WINDOW list) {
 }
 
 ZEM_API BOOLEAN zemk_list_set_sel(WINDOW list, int32_t index, BOOLEAN select) {
+  if (!is_live(list)) return FALSE;
   const QuietMark quiet(list);
   if (index >= 0) return select_one(list, index, select);
   if (select) return select_all(list);
@@ -190,6 +196,7 @@ ZEM_API BOOLEAN zemk_list_set_sel(WINDOW list, int32_t index, BOOLEAN select) {
 }
 
 ZEM_API BOOLEAN zemk_list_add(WINDOW list, int32_t position, const void* item) {
+  if (!is_live(list)) return FALSE;
   const bool listbutton = list->type == WC_LISTBUTTON;
   const int32_t before = listbutton ? count_all(list) : 0;
   if (zemv_slist_is_valid(item)) {
@@ -203,19 +210,25 @@ ZEM_API BOOLEAN zemk_list_add(WINDOW list, int32_t position, const void* item) {
 }
 
 ZEM_API BOOLEAN zemk_list_rem(WINDOW list, int32_t index) {
+  if (!is_live(list)) return FALSE;
   if (send(list, LM_DELETEITEM, MPFROMLONG(index)) < 0) return fail(kRemoveRefused, list);
   return TRUE;
 }
 
 ZEM_API BOOLEAN zemk_list_clear(WINDOW list) {
+  if (!is_live(list)) return FALSE;
   if (!send(list, LM_DELETEALL)) return fail(kClearRefused, list);
   return clear_field_of_listbutton(list);
 }
 
 ZEM_API BOOLEAN zemk_list_suspend(WINDOW list) {
+  if (!is_live(list)) return FALSE;
   return WinEnableWindowUpdate(list->client, FALSE) ? TRUE : FALSE;
 }
 
-ZEM_API BOOLEAN zemk_list_resume(WINDOW list) { return WinShowWindow(list->client, TRUE) ? TRUE : FALSE; }
+ZEM_API BOOLEAN zemk_list_resume(WINDOW list) {
+  if (!is_live(list)) return FALSE;
+  return WinShowWindow(list->client, TRUE) ? TRUE : FALSE;
+}
 
 }  // extern "C"

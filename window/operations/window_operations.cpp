@@ -34,11 +34,11 @@ using zem::Report;
 using zem::Unit;
 
 constexpr Unit kUnit{"pwinops"};
-constexpr Report kTitleWrongObject = kUnit.fatal(0x347918, 74);
-constexpr Report kTitleNullBuffer = kUnit.fatal(0x347919, 76);
-constexpr Report kTitleBadLength = kUnit.fatal(0x34791A, 78);
-constexpr Report kMoveNullRect = kUnit.fatal(0x347921, 412);
-constexpr Report kTranslateWrongObject = kUnit.fatal(0x347922, 560);
+constexpr Report kTitleWrongObject = kUnit.fatal(0x347918, 0);
+constexpr Report kTitleNullBuffer = kUnit.fatal(0x347919, 0);
+constexpr Report kTitleBadLength = kUnit.fatal(0x34791A, 0);
+constexpr Report kMoveNullRect = kUnit.fatal(0x347921, 0);
+constexpr Report kTranslateWrongObject = kUnit.fatal(0x347922, 0);
 
 constexpr WIN_KIND kMaskTitle = 0x0B7F;
 constexpr WIN_KIND kMaskSetTitle = 0x037F;

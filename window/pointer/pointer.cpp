@@ -20,7 +20,7 @@ constexpr Unit kUnit{"pcursor"};
 constexpr Report kNoPointer = kUnit.fatal(0x3475D1, 120);
 constexpr Report kTrapNotLive = kUnit.fatal(0x3475D2, 156);
 
-// The utility window's message that ends the busy pointer when the loop gets back to work.
+// How often a trap repeats the last mouse event, in milliseconds.
 constexpr ULONG kTrapInterval = 50;
 
 struct CursorRow {

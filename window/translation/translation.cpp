@@ -182,8 +182,9 @@ bool menu_key_to_bar(HWND client, ULONG flags, MPARAM mp1, MPARAM mp2) {
 BOOLEAN key_message(WINDOW record, MPARAM mp1, MPARAM mp2) {
   uint16_t code = 0;
   const auto flags = static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp1));
-  if (menu_key_to_bar(record->client, flags & 0xFFFF, mp1, mp2)) return TRUE;
-  if (!pm_key_translate(flags, static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)), &code)) return FALSE;
+  // The character hook sees Alt and key-up strokes first; those it leaves may open the task's menu.
+  if (!pm_key_translate(flags, static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)), &code))
+    return menu_key_to_bar(record->client, flags & 0xFFFF, mp1, mp2) ? TRUE : FALSE;
   EVENT key{};
   key.type = E_CHAR;
   key.data.key.ch = static_cast<int16_t>(code);

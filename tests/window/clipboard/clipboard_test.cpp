@@ -88,6 +88,22 @@ TEST_F(Clipboard, SecondBlockReplacesTheFirstAndARefusalIsFalse) {
   EXPECT_NE(DosQueryMem(second, &size, &flags), NO_ERROR);  // freed with the refusal
 }
 
+TEST_F(Clipboard, APictureWithAMemoryFormatIsFatalAndPutsNothing) {
+  ASSERT_TRUE(put_text("kept"));
+  ASSERT_TRUE(zemk_cb_open(FALSE));
+  auto* block = static_cast<char*>(zemk_cb_alloc_data(3));
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, "new", 3);
+  {
+    const zem::test::Reports reports;
+    EXPECT_FALSE(zemk_cb_put_data(CLIP_FMT_TEXT, nullptr, 3, PICTURE{1}));
+    EXPECT_EQ(reports.ids(), std::vector<uint32_t>{0x34785C});
+  }
+  ULONG size = 0, flags = 0;
+  EXPECT_EQ(DosQueryMem(block, &size, &flags), NO_ERROR) << "the block is still the library's";
+  EXPECT_STREQ(static_cast<const char*>(zemk_cb_get_data(CLIP_FMT_TEXT, nullptr, nullptr)), "kept");
+}
+
 TEST_F(Clipboard, CloseWithoutOpenAndOpenTwice) {
   EXPECT_TRUE(zemk_cb_close());
   ASSERT_TRUE(zemk_cb_open(FALSE));

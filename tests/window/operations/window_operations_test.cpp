@@ -115,10 +115,10 @@ TEST_F(Operations, BadTitleArgumentsAreFatalAndLeaveTheirMark) {
   EXPECT_EQ(zemk_vobj_get_title(gone, buffer, 8), buffer);
   EXPECT_STREQ(buffer, "") << "a dead object empties it";
   EXPECT_EQ(zemk_vobj_get_title(screen, buffer, 8), buffer) << "the screen has no title";
-  const std::vector<test::SeenReport> expected = {{0x347919, SEV_FATAL, "pwinops", 76},
-                                                  {0x34791A, SEV_FATAL, "pwinops", 78},
-                                                  {0x347918, SEV_FATAL, "pwinops", 74},
-                                                  {0x347918, SEV_FATAL, "pwinops", 74}};
+  const std::vector<test::SeenReport> expected = {{0x347919, SEV_FATAL, "pwinops", 0},
+                                                  {0x34791A, SEV_FATAL, "pwinops", 0},
+                                                  {0x347918, SEV_FATAL, "pwinops", 0},
+                                                  {0x347918, SEV_FATAL, "pwinops", 0}};
   EXPECT_EQ(log.reports(), expected);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Operations, ControlsMoveInTheirParentWithTheEditDefaultsAndNeedARectangle
 
   test::Reports log;
   EXPECT_FALSE(zemk_vobj_move(button, nullptr));
-  EXPECT_EQ(log.reports(), (std::vector<test::SeenReport>{{0x347921, SEV_FATAL, "pwinops", 412}}));
+  EXPECT_EQ(log.reports(), (std::vector<test::SeenReport>{{0x347921, SEV_FATAL, "pwinops", 0}}));
   EXPECT_EQ(outer_rect(button), place) << "nothing moved";
 }
 
@@ -212,7 +212,7 @@ TEST_F(Operations, PointsTranslateBetweenAControlItsWindowAndTheScreen) {
   test::Reports log;
   zemk_vobj_translate_points(gone, doc, &corner, 1);
   EXPECT_EQ(corner.v, 100) << "unchanged";
-  EXPECT_EQ(log.reports(), (std::vector<test::SeenReport>{{0x347922, SEV_FATAL, "pwinops", 560}}));
+  EXPECT_EQ(log.reports(), (std::vector<test::SeenReport>{{0x347922, SEV_FATAL, "pwinops", 0}}));
 }
 
 TEST_F(Operations, ADialogsClientAreaLeavesOutItsBorderAndTitleItsOuterRectangleIsTheFrame) {
