@@ -14,6 +14,7 @@
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/temp_files.h"
 #include "window/dialogs/modal.h"
 #include "window/dialogs/standard_dialogs.h"
 #include "window/records/window_record.h"
@@ -386,11 +387,7 @@ TEST(OtherThreads, AFatalErrorOnAnotherThreadEndsTheApplicationFromTheGuiThread)
 
 // ---- The fatal exit --------------------------------------------------------------------------------
 
-// One trace file a test, as ctest runs the tests side by side.
-std::string trace_path() {
-  return ::testing::TempDir() + "zem_fatal_trace_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-}
+std::string trace_path() { return test::shared_temp_file("fatal_trace.txt"); }
 
 std::string g_trace_name;
 

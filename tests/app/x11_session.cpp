@@ -35,11 +35,31 @@ void tell_failures_at_exit() {
   });
 }
 
+// The letters beyond ASCII that the walks type lie on keys of their own (spare function keys), so that
+// xdotool presses them as a person would. Without them it remaps a key for each such letter and maps it
+// back at once, and a busy application reading the new map late sees the old one.
+constexpr const char* kKeymapWithAccents = R"xkb(xkb_keymap {
+  xkb_keycodes { include "evdev+aliases(qwerty)" };
+  xkb_types { include "complete" };
+  xkb_compat { include "complete" };
+  xkb_symbols {
+    include "pc+us+inet(evdev)"
+    key <FK13> { [ eacute, Eacute ] };
+    key <FK14> { [ idiaeresis, Idiaeresis ] };
+    key <FK15> { [ agrave, Agrave ] };
+    key <FK16> { [ udiaeresis, Udiaeresis ] };
+  };
+  xkb_geometry { include "pc(pc105)" };
+};
+)xkb";
+
 // The application runs in a child of the process that owns the server, so that however it ends (its
 // end never returns) the server and the window manager are ended after it.
 void serve_and_run() {
   zem_test::XServer server(true);
   ASSERT_TRUE(server.ok()) << "Xvfb or openbox cannot start";
+  const std::string keymap = kKeymapWithAccents;
+  ASSERT_EQ(server.run({"xkbcomp", "-w", "0", "-", server.name()}, nullptr, &keymap), 0);
   if (g_dpi != 96) {
     const std::string resources = "Xft.dpi:\t" + std::to_string(g_dpi) + "\n";
     ASSERT_EQ(

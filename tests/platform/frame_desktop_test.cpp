@@ -3,6 +3,7 @@
 // the platform's interface (pm/) and nothing else.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "pm/gpi.h"
 #include "pm/testing.h"
 #include "pm/win.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -208,7 +210,7 @@ TEST(FrameOnDesktop, AnIdleProgramSleepsUntilAMessageComes) {
   });
 }
 
-std::string frame_pixels_file() { return testing::TempDir() + "frame_pixels_x11.bin"; }
+std::string frame_pixels_file() { return zem::test::shared_temp_file("frame_pixels_x11.bin"); }
 
 // The frame on X11 without a window manager, its pixels as the X server holds them, kept in a file.
 void draw_on_x11_and_keep_pixels() {
@@ -249,9 +251,10 @@ void compare_with_memory_display() {
 }
 
 TEST(FrameOnDesktop, TheSameFrameGivesTheSamePixelsOnX11AndInMemory) {
+  const std::string pixels = frame_pixels_file();  // named here, for both children
   zem_test::in_fresh_process(draw_on_x11_and_keep_pixels);
   zem_test::in_fresh_process(compare_with_memory_display);
-  std::remove(frame_pixels_file().c_str());
+  std::remove(pixels.c_str());
 }
 
 }  // namespace
