@@ -10,19 +10,19 @@
 
 namespace zem {
 
-constexpr uint32_t kResfileMagic = 0xDEADC0DE;
+constexpr uint32_t RESFILE_MAGIC = 0xDEADC0DE;
 constexpr uint16_t kResfileVersion = 4;
 constexpr uint16_t kResfileOldVersion = 3;
 
 enum ResType : uint16_t {
-  kResMenu = 0,
-  kResDialog = 1,
-  kResTable = 2,
-  kResString = 3,
-  kResStringQuiet = 4,
-  kResWindow = 5,
-  kResFont = 6,
-  kResImage = 7,
+  RES_TYPE_MENU = 0,
+  RES_TYPE_DIALOG = 1,
+  RES_TYPE_TABLE = 2,
+  RES_TYPE_STRING = 3,
+  RES_TYPE_STRING_QUIET = 4,
+  RES_TYPE_WINDOW = 5,
+  RES_TYPE_FONT = 6,
+  RES_TYPE_IMAGE = 7,
 };
 
 // Sizes of the fixed parts of records, in the file's bytes.

@@ -25,7 +25,7 @@ Bytes counting_bytes(size_t n) {
 
 TEST(ResourceStream, AReadCrossesBlocksAtTheirBoundaries) {
   InstalledFile file(counting_bytes(1000), 256);
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[100];
   resread_seek(s, 500, 0);
@@ -51,7 +51,7 @@ TEST(ResourceStream, AShortBlockEndsTheReadInsteadOfGivingOldBytes) {
   // Block 10002 gives only 5 of its 16 bytes, after 10001 has filled the buffer.
   const PM_RESOURCE shorter[1] = {{RT_RCDATA, 10002, bytes.b.data() + 16, 5}};
   ASSERT_TRUE(pm_resources_install(shorter, 1));
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[40] = {};
   EXPECT_EQ(resread_read(out, 1, 40, s), 21);
@@ -65,7 +65,7 @@ TEST(ResourceStream, ReadingStopsAtTheFilesLengthAndAtAMissingBlock) {
   Bytes bytes = counting_bytes(64);
   {
     InstalledFile file(bytes, 16, 20);  // the blocks hold more than the length says
-    ResreadStream* s = resread_open();
+    RESREAD_STREAM* s = resread_open();
     uint8_t out[64];
     EXPECT_EQ(resread_read(out, 1, 64, s), 20);
     resread_close(s);
@@ -78,7 +78,7 @@ TEST(ResourceStream, ReadingStopsAtTheFilesLengthAndAtAMissingBlock) {
       {RT_RCDATA, 10004, bytes.b.data() + 48, 16},
   };
   ASSERT_TRUE(pm_resources_install(gap, 4));
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[64];
   EXPECT_EQ(resread_read(out, 1, 64, s), 32);
@@ -157,11 +157,11 @@ TEST(ResourceFile, AnIndexOf300EntriesIsSearchedInTwoBlocks) {
     entries.push_back({6, static_cast<uint16_t>(100 + i), Bytes().u8(i % 256)});
   InstalledFile file(file_of(entries), 512);
   ASSERT_TRUE(file.open());
-  const ResfileIndexEntry* entry = resfile_find_entry(6, 100 + 280);
+  const RESFILE_INDEX_ENTRY* entry = resfile_find_entry(6, 100 + 280);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->size, 1u);
   EXPECT_EQ(entry->offset, 12u + 300 * 12 + 280);
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   ASSERT_EQ(state->block_count, 2);
   EXPECT_EQ(state->block_table[0].entries, 256);
   EXPECT_EQ(state->block_table[1].entries, 44);
@@ -221,7 +221,7 @@ TEST(ResourceFile, ALayoutReadsItsStepsAndReportsABrokenOne) {
     uint8_t c;
     char* text;
   };
-  const ResfileLayout layout[] = {
+  const RESFILE_LAYOUT layout[] = {
       {kOpU32, offsetof(Record, a)},  {kOpSkip, 2},       {kOpU16, offsetof(Record, b)},
       {kOpByte, offsetof(Record, c)}, {kOpSkipString, 0}, {kOpString, offsetof(Record, text)},
       {kOpSkipExtensions, 0},         {kOpBroken, 0},     {kOpEnd, 0},
