@@ -133,9 +133,10 @@ bool make_v3_font(const TeBlock& block, ZEM_FONT** font) {
 // lies outside the format, or memory runs out.
 bool fill_item(RESREAD_STREAM* s, bool v3, const DefItem& raw, WIN_DEF* item) {
   item->title = raw.title;
-  if (raw.units > U_SEMICHARS) return false;
+  const int32_t units = resfile_map_units(raw.units);
+  if (units < 0) return false;
   item->wtype = resfile_map_item_code(raw.code);
-  item->units = raw.units;
+  item->units = units;
   item->rect.left = static_cast<int16_t>(raw.x);
   item->rect.top = static_cast<int16_t>(raw.y);
   item->rect.right = static_cast<int16_t>(raw.x + raw.width);
