@@ -120,19 +120,19 @@ bool ResourceWriter::add_menu(uint16_t id, const MENU_ITEM* tree, std::span<cons
   std::vector<uint8_t> bytes;
   Out out(&bytes);
   menu(out, tree, data, 1);
-  return out.ok() && add(kResMenu, id, std::move(bytes));
+  return out.ok() && add(RES_TYPE_MENU, id, std::move(bytes));
 } catch (const std::bad_alloc&) {
   return false;
 }
 
 bool ResourceWriter::add_window(uint16_t id, const WIN_DEF* def, std::span<const uint16_t> font_ids,
                                 std::span<const ResData> data) {
-  return add_definition(kResWindow, id, def, font_ids, data);
+  return add_definition(RES_TYPE_WINDOW, id, def, font_ids, data);
 }
 
 bool ResourceWriter::add_dialog(uint16_t id, const WIN_DEF* def, std::span<const uint16_t> font_ids,
                                 std::span<const ResData> data) {
-  return add_definition(kResDialog, id, def, font_ids, data);
+  return add_definition(RES_TYPE_DIALOG, id, def, font_ids, data);
 }
 
 bool ResourceWriter::add_definition(uint16_t type, uint16_t id, const WIN_DEF* def,
@@ -188,7 +188,7 @@ bool ResourceWriter::add_definition(uint16_t type, uint16_t id, const WIN_DEF* d
     } else if (item.wtype == WO_TE && v3) {
       uint16_t family = 0, style = 0, size = 12;
       if (font_id != 0) {
-        const Resource* font = find(kResFont, font_id);
+        const Resource* font = find(RES_TYPE_FONT, font_id);
         if (!font) return false;
         // The font record: u16 size, u32 style, then the family text.
         const std::vector<uint8_t>& f = font->data;
@@ -227,7 +227,7 @@ bool ResourceWriter::add_font(uint16_t id, uint16_t size, uint32_t style, const 
   out.be32(style);
   out.text(family);
   out.text(native);
-  return out.ok() && add(kResFont, id, std::move(bytes));
+  return out.ok() && add(RES_TYPE_FONT, id, std::move(bytes));
 } catch (const std::bad_alloc&) {
   return false;
 }
@@ -240,7 +240,7 @@ bool ResourceWriter::add_image_file(uint16_t id, const char* file_name, std::spa
   out.text(file_name);
   extensions(out, data, 0, true);
   out.be32(0);
-  return out.ok() && add(kResImage, id, std::move(bytes));
+  return out.ok() && add(RES_TYPE_IMAGE, id, std::move(bytes));
 } catch (const std::bad_alloc&) {
   return false;
 }
@@ -255,7 +255,7 @@ bool ResourceWriter::add_image_bmp(uint16_t id, std::span<const uint8_t> bmp,
   extensions(out, data, 0, true);
   out.be32(static_cast<uint32_t>(bmp.size()));
   out.raw(bmp.data(), bmp.size());
-  return out.ok() && add(kResImage, id, std::move(bytes));
+  return out.ok() && add(RES_TYPE_IMAGE, id, std::move(bytes));
 } catch (const std::bad_alloc&) {
   return false;
 }
@@ -275,7 +275,7 @@ bool ResourceWriter::build(std::vector<uint8_t>* file) const try {
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(index_at + sorted.size() * kIndexEntryBytes));
   Out out(&bytes);
-  out.be32(version_ == kResfileOldVersion ? 0 : kResfileMagic);
+  out.be32(version_ == kResfileOldVersion ? 0 : RESFILE_MAGIC);
   out.be16(version_);
   out.be16(static_cast<uint32_t>(sorted.size()));
   out.be32(static_cast<uint32_t>(index_at));

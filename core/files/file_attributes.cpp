@@ -4,6 +4,7 @@
 
 #include "core/base/report.h"
 #include "core/files/file_system.h"
+#include "core/statics/statics.h"
 #include "pm/files.h"
 
 using namespace zem;
@@ -17,7 +18,11 @@ constexpr Report kBadSetAttribute = kUnit.warning(kInvalidAttribute, 134);
 constexpr Report kBadGetAttribute = kUnit.warning(kInvalidAttribute, 170);
 
 // The paths that the attributes give out; shared by every caller, overwritten by the next call.
-char path_buffer[256];
+constexpr size_t kPathBufferRoom = 256;
+char path_storage[kPathBufferRoom];
+ZEM_STATIC path_static{nullptr, nullptr, nullptr, nullptr, nullptr, path_storage, sizeof path_storage, 0};
+
+char* path_buffer() { return static_cast<char*>(static_instance(&path_static)); }
 
 constexpr size_t kShortTextLength = 4;
 
@@ -27,9 +32,10 @@ void copy_short_text(char* field, const char* value) {
 }
 
 intptr_t status_attribute(FILE_SPEC* spec, int32_t attr) {
-  if (!zemk_fsys_file_makepath(spec, path_buffer)) return -1;
+  char* path = path_buffer();
+  if (!zemk_fsys_file_makepath(spec, path)) return -1;
   struct stat st;
-  if (!fsys_stat(path_buffer, &st)) return 0;
+  if (!fsys_stat(path, &st)) return 0;
   switch (attr) {
     case FILE_ATTR_EXISTS:
       return 1;
@@ -71,10 +77,12 @@ intptr_t zemv_fsys_get_file_attr(FILE_SPEC* spec, int32_t attr) {
       return status_attribute(spec, attr);
     case FILE_ATTR_CREATOR:
       return reinterpret_cast<intptr_t>(spec->creator);
-    case FILE_ATTR_DIR_NAME:
-      return zemk_fsys_convert_dir_to_str(&spec->dir, path_buffer, sizeof path_buffer - 1)
-                 ? reinterpret_cast<intptr_t>(path_buffer)
+    case FILE_ATTR_DIR_NAME: {
+      char* path = path_buffer();
+      return zemk_fsys_convert_dir_to_str(&spec->dir, path, kPathBufferRoom - 1)
+                 ? reinterpret_cast<intptr_t>(path)
                  : -1;
+    }
     case FILE_ATTR_NAME:
       return reinterpret_cast<intptr_t>(spec->name);
     case FILE_ATTR_TYPE:

@@ -74,6 +74,17 @@ bool add_drives(SLIST* list) {
 
 bool has_wildcard(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
 
+// The current drive as its letter.
+char fsys_current_drive_letter() { return static_cast<char>('A' + fsys_drive_get()); }
+
+// Makes the drive of letter current; false when it is not there.
+bool fsys_set_drive_letter(char letter) {
+  const int32_t wanted = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (wanted < 0 || wanted >= 26) return false;
+  fsys_drive_set(wanted);
+  return fsys_current_drive_letter() == 'A' + wanted;
+}
+
 }  // namespace
 
 SLIST* fsys_expand_file_list(const char* path, char* dir_out) {
@@ -126,11 +137,7 @@ int32_t fsys_path_classify(const char* path) {
   if (*name == '.' || (!*directory && !*name) || *directory == '\\') return 0;
 
   const DirectoryScope back;
-  if (*drive) {
-    const int32_t wanted = std::toupper(static_cast<unsigned char>(*drive)) - 'A';
-    fsys_drive_set(wanted);
-    if (fsys_drive_get() != wanted) return 3;
-  }
+  if (*drive && !fsys_set_drive_letter(*drive)) return 3;
   if (*directory && DosSetCurrentDir(directory) != NO_ERROR) return 3;
   return DosSetCurrentDir(name) == NO_ERROR ? 0 : 1;
 }

@@ -31,7 +31,7 @@ struct DefItem {
   char* title;
 };
 
-constexpr ResfileLayout kItemLayoutV4[] = {
+constexpr RESFILE_LAYOUT kItemLayoutV4[] = {
     {kOpU16, offsetof(DefItem, code)},
     {kOpU16, offsetof(DefItem, id)},
     {kOpU16, offsetof(DefItem, x)},
@@ -47,7 +47,7 @@ constexpr ResfileLayout kItemLayoutV4[] = {
     {kOpEnd, 0},
 };
 
-constexpr ResfileLayout kItemLayoutV3[] = {
+constexpr RESFILE_LAYOUT kItemLayoutV3[] = {
     {kOpU16, offsetof(DefItem, code)},
     {kOpU16, offsetof(DefItem, id)},
     {kOpU16, offsetof(DefItem, x)},
@@ -72,14 +72,14 @@ struct TeBlock {
   uint16_t limit;
 };
 
-constexpr ResfileLayout kTeLayoutV4[] = {
+constexpr RESFILE_LAYOUT kTeLayoutV4[] = {
     {kOpU32, offsetof(TeBlock, attributes)},
     {kOpU16, offsetof(TeBlock, margin)},
     {kOpU16, offsetof(TeBlock, limit)},
     {kOpEnd, 0},
 };
 
-constexpr ResfileLayout kTeLayoutV3[] = {
+constexpr RESFILE_LAYOUT kTeLayoutV3[] = {
     {kOpU16, offsetof(TeBlock, family)},
     {kOpU16, offsetof(TeBlock, style)},
     {kOpU16, offsetof(TeBlock, size)},
@@ -90,14 +90,14 @@ constexpr ResfileLayout kTeLayoutV3[] = {
 };
 
 // The code, the id and nothing else of an item, for the search of extension texts.
-constexpr ResfileLayout kKeyLayoutV4[] = {
+constexpr RESFILE_LAYOUT kKeyLayoutV4[] = {
     {kOpU16, offsetof(DefItem, code)},
     {kOpU16, offsetof(DefItem, id)},
     {kOpSkip, 18},
     {kOpSkipString, 0},
     {kOpEnd, 0},
 };
-constexpr ResfileLayout kKeyLayoutV3[] = {
+constexpr RESFILE_LAYOUT kKeyLayoutV3[] = {
     {kOpU16, offsetof(DefItem, code)},
     {kOpU16, offsetof(DefItem, id)},
     {kOpSkip, 14},
@@ -131,11 +131,12 @@ bool make_v3_font(const TeBlock& block, ZEM_FONT** font) {
 
 // Fills one item from its record and the block after it; false when the block is cut short, a value
 // lies outside the format, or memory runs out.
-bool fill_item(ResreadStream* s, bool v3, const DefItem& raw, WIN_DEF* item) {
+bool fill_item(RESREAD_STREAM* s, bool v3, const DefItem& raw, WIN_DEF* item) {
   item->title = raw.title;
-  if (raw.units > U_SEMICHARS) return false;
+  const int32_t units = resfile_map_units(raw.units);
+  if (units < 0) return false;
   item->wtype = resfile_map_item_code(raw.code);
-  item->units = raw.units;
+  item->units = units;
   item->rect.left = static_cast<int16_t>(raw.x);
   item->rect.top = static_cast<int16_t>(raw.y);
   item->rect.right = static_cast<int16_t>(raw.x + raw.width);
@@ -186,7 +187,7 @@ void finish_definition(WIN_DEF* items, const uint16_t* font_ids, size_t count) {
 
 WIN_DEF* resfile_read_definition(int32_t type, int32_t id) {
   if (!resfile_seek(type, id)) return fail(kDefinitionMissing);
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   const bool v3 = resfile_get_version() == kResfileOldVersion;
   uint16_t count;
   if (!resfile_read_u16(s, &count) || resfile_remaining(s) < count * min_item_bytes(v3)) return nullptr;
@@ -211,7 +212,7 @@ WIN_DEF* resfile_read_definition(int32_t type, int32_t id) {
 
 char* resfile_find_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t tag) {
   if (!resfile_seek(type, id)) return fail(kDataMissing);
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   const bool v3 = resfile_get_version() == kResfileOldVersion;
   uint16_t count;
   if (!resfile_read_u16(s, &count)) return nullptr;
@@ -231,13 +232,13 @@ char* resfile_find_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t 
 
 using namespace zem;
 
-WIN_DEF* zemv_res_get_win_def(int32_t win_id) { return resfile_read_definition(kResWindow, win_id); }
-WIN_DEF* zemv_res_get_dlg_def(int32_t dlg_id) { return resfile_read_definition(kResDialog, dlg_id); }
+WIN_DEF* zemv_res_get_win_def(int32_t win_id) { return resfile_read_definition(RES_TYPE_WINDOW, win_id); }
+WIN_DEF* zemv_res_get_dlg_def(int32_t dlg_id) { return resfile_read_definition(RES_TYPE_DIALOG, dlg_id); }
 
 char* zemv_res_get_win_data(int32_t win_id, int32_t ctrl_id, int32_t tag) {
-  return resfile_find_item_data(kResWindow, win_id, ctrl_id, tag);
+  return resfile_find_item_data(RES_TYPE_WINDOW, win_id, ctrl_id, tag);
 }
 
 char* zemv_res_get_dlg_data(int32_t dlg_id, int32_t ctrl_id, int32_t tag) {
-  return resfile_find_item_data(kResDialog, dlg_id, ctrl_id, tag);
+  return resfile_find_item_data(RES_TYPE_DIALOG, dlg_id, ctrl_id, tag);
 }

@@ -30,7 +30,7 @@ ZEM_FONT** res_get_font_list() {
   const uint16_t entries = resfile_get_entry_count();
   for (uint16_t position = 0; position < entries; ++position) {
     uint16_t type, id;
-    if (!resfile_get_entry(position, nullptr, &type, &id) || type != kResFont) continue;
+    if (!resfile_get_entry(position, nullptr, &type, &id) || type != RES_TYPE_FONT) continue;
     ResfileFontRec rec;
     if (!resfile_load_font_rec(id, &rec)) continue;
     ZEM_FONT* font = rec.native[0] != '\0' ? font_from_rec(rec) : nullptr;

@@ -14,7 +14,7 @@ constexpr Unit kUnit{"vfrlin"};
 constexpr Report kFontMissing = kUnit.error(kResourceNotFound, 1758);
 constexpr Report kNoFontMemory = kUnit.error(kNoHeapMemory, 1762);
 
-constexpr ResfileLayout kFontLayout[] = {
+constexpr RESFILE_LAYOUT kFontLayout[] = {
     {kOpU16, offsetof(ResfileFontRec, size)},
     {kOpU32, offsetof(ResfileFontRec, style)},
     {kOpString, offsetof(ResfileFontRec, family)},
@@ -26,7 +26,7 @@ constexpr ResfileLayout kFontLayout[] = {
 
 BOOLEAN resfile_load_font_rec(int32_t id, ResfileFontRec* rec) {
   *rec = ResfileFontRec{};
-  if (!resfile_seek(kResFont, id)) return FALSE;
+  if (!resfile_seek(RES_TYPE_FONT, id)) return FALSE;
   // A text that memory could not hold leaves the record without it: that is a failure too.
   if (resfile_read_record(resfile_get_stream(), rec, kFontLayout) && rec->family && rec->native) return TRUE;
   resfile_free_font_rec(rec);
@@ -55,7 +55,7 @@ ZEM_FONT* font_from_rec(const ResfileFontRec& rec) {
 using namespace zem;
 
 ZEM_FONT* zemv_res_get_font(int32_t font_id) {
-  if (!resfile_find_entry(kResFont, font_id)) return fail(kFontMissing);
+  if (!resfile_find_entry(RES_TYPE_FONT, font_id)) return fail(kFontMissing);
   ResfileFontRec rec;
   if (!resfile_load_font_rec(font_id, &rec)) return nullptr;
   ZEM_FONT* font = font_from_rec(rec);

@@ -23,7 +23,7 @@ struct ImageRec {
   char* name;
 };
 
-constexpr ResfileLayout kImageLayout[] = {
+constexpr RESFILE_LAYOUT kImageLayout[] = {
     {kOpU32, offsetof(ImageRec, flags)},
     {kOpString, offsetof(ImageRec, name)},
     {kOpEnd, 0},
@@ -32,7 +32,7 @@ constexpr ResfileLayout kImageLayout[] = {
 // Reads the record of image id; the stream is left at its extension list. Reports a missing image.
 bool load_image_rec(int32_t id, ImageRec* rec) {
   *rec = ImageRec{};
-  if (!resfile_seek(kResImage, id)) return fail(kImageMissing);
+  if (!resfile_seek(RES_TYPE_IMAGE, id)) return fail(kImageMissing);
   if (resfile_read_record(resfile_get_stream(), rec, kImageLayout) && rec->name) return true;
   zemv_mem_free(rec->name);
   return false;
@@ -40,7 +40,7 @@ bool load_image_rec(int32_t id, ImageRec* rec) {
 
 // With the stream at the record's extension list: moves to the stored bytes; their count in *remaining.
 bool skip_to_image_data(uint32_t* remaining) {
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   return resfile_skip_extensions(s) && resfile_read_u32(s, remaining);
 }
 

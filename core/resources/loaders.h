@@ -58,8 +58,9 @@ constexpr int32_t kFixedTableId = 9001;
 // resource" when it is missing, after "Failed to allocate heap memory", and when it is cut short.
 ResTable* resfile_load_table(int32_t id);
 
-// String resource id of type kResString or kResStringQuiet as a new text; free it with zemv_mem_free.
-// NULL when it is missing (reported for kResString only), cut short, or memory runs out (reported).
+// String resource id of type RES_TYPE_STRING or RES_TYPE_STRING_QUIET as a new text; free it with
+// zemv_mem_free. NULL when it is missing (reported for RES_TYPE_STRING only), cut short, or memory runs out
+// (reported).
 char* resfile_load_string(int32_t type, int32_t id);
 
 // Moves to the stored BMP bytes of image id; their count in *remaining. FALSE after a report when the

@@ -24,7 +24,7 @@ struct MenuEntry {
   char* text;
 };
 
-constexpr ResfileLayout kEntryLayout[] = {
+constexpr RESFILE_LAYOUT kEntryLayout[] = {
     {kOpU16, offsetof(MenuEntry, tag)},
     {kOpU16, offsetof(MenuEntry, mnemonic)},
     {kOpU16, offsetof(MenuEntry, flags)},
@@ -33,7 +33,7 @@ constexpr ResfileLayout kEntryLayout[] = {
     {kOpEnd, 0},
 };
 
-constexpr ResfileLayout kSearchLayout[] = {
+constexpr RESFILE_LAYOUT kSearchLayout[] = {
     {kOpU16, offsetof(MenuEntry, tag)},
     {kOpSkip, 2},
     {kOpU16, offsetof(MenuEntry, flags)},
@@ -59,7 +59,7 @@ void end_at_first_tag0(MENU_ITEM* items, size_t count) {
 
 // Reads one menu level and, through its items, the levels below it; NULL when it is cut short, nests
 // deeper than kMaxMenuDepth or memory runs out.
-MENU_ITEM* resfile_read_menu(ResreadStream* s, int depth) {
+MENU_ITEM* resfile_read_menu(RESREAD_STREAM* s, int depth) {
   uint16_t count;
   if (!resfile_read_u16(s, &count) || resfile_remaining(s) < count * kMinEntryBytes) return nullptr;
   Owned<MENU_ITEM> items = allocate_zeroed<MENU_ITEM>(size_t{count} + 1);
@@ -87,7 +87,7 @@ MENU_ITEM* resfile_read_menu(ResreadStream* s, int depth) {
 enum class Search { kFound, kNotFound, kFailed };
 
 // Looks for the item tagged item_tag in the menu level at the position and in its submenus.
-Search resfile_find_menu_item_data(ResreadStream* s, uint16_t item_tag, uint16_t data_tag, int depth,
+Search resfile_find_menu_item_data(RESREAD_STREAM* s, uint16_t item_tag, uint16_t data_tag, int depth,
                                    char** out) {
   uint16_t count;
   if (!resfile_read_u16(s, &count)) return Search::kFailed;
@@ -114,12 +114,12 @@ Search resfile_find_menu_item_data(ResreadStream* s, uint16_t item_tag, uint16_t
 using namespace zem;
 
 MENU_ITEM* zemv_res_get_menu(int32_t menu_id) {
-  if (!resfile_seek(kResMenu, menu_id)) return fail(kMenuMissing);
+  if (!resfile_seek(RES_TYPE_MENU, menu_id)) return fail(kMenuMissing);
   return resfile_read_menu(resfile_get_stream(), 1);
 }
 
 char* zemv_res_get_menu_data(int32_t menu_id, int32_t item_tag, int32_t data_tag) {
-  if (!resfile_seek(kResMenu, menu_id)) return fail(kMenuDataMissing);
+  if (!resfile_seek(RES_TYPE_MENU, menu_id)) return fail(kMenuDataMissing);
   char* text = nullptr;
   resfile_find_menu_item_data(resfile_get_stream(), static_cast<uint16_t>(item_tag),
                               static_cast<uint16_t>(data_tag), 1, &text);

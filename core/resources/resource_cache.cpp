@@ -84,7 +84,7 @@ void free_value(Kind kind, void* value) {
   }
 }
 
-void drop_oldest(ResfileState* state) {
+void drop_oldest(RESFILE_STATE* state) {
   ResCacheEntry* oldest = state->cache_head;
   state->cache_head = oldest->next;
   if (!state->cache_head) state->cache_tail = nullptr;
@@ -93,7 +93,7 @@ void drop_oldest(ResfileState* state) {
   zemv_mem_free(oldest);
 }
 
-void* find(const ResfileState* state, const Key& key) {
+void* find(const RESFILE_STATE* state, const Key& key) {
   for (const ResCacheEntry* e = state->cache_head; e; e = e->next) {
     if (e->key == key) return e->loaded.value;
   }
@@ -102,7 +102,7 @@ void* find(const ResfileState* state, const Key& key) {
 
 // Makes room for loaded and keeps it as the youngest entry; NULL, the resource freed, when no entry
 // can be had.
-void* keep(ResfileState* state, const Key& key, Loaded loaded) {
+void* keep(RESFILE_STATE* state, const Key& key, Loaded loaded) {
   Owned<ResCacheEntry> entry = allocate_zeroed<ResCacheEntry>();
   if (!entry) {
     free_value(key.kind, loaded.value);
@@ -126,7 +126,7 @@ void* keep(ResfileState* state, const Key& key, Loaded loaded) {
 
 template <class Load>
 void* cached(const Key& key, Load load) {
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   if (void* hit = find(state, key)) return hit;
   const Loaded loaded = load();
   if (!loaded.value) return nullptr;
@@ -142,62 +142,64 @@ const char* cached_text(int32_t type, int32_t id) {
 
 WIN_DEF* cached_definition(int32_t type, int32_t id) {
   return static_cast<WIN_DEF*>(cached({Kind::kDefinition, type, id, 0, 0}, [&] {
-    WIN_DEF* def = type == kResWindow ? zemv_res_get_win_def(id) : zemv_res_get_dlg_def(id);
+    WIN_DEF* def = type == RES_TYPE_WINDOW ? zemv_res_get_win_def(id) : zemv_res_get_dlg_def(id);
     return Loaded{def, def ? definition_bytes(def) : 0};
   }));
 }
 
 const char* cached_item_data(int32_t type, int32_t id, int32_t ctrl_id, int32_t tag) {
   return static_cast<const char*>(cached({Kind::kExtension, type, id, ctrl_id, tag}, [&] {
-    return text_loaded(type == kResWindow ? zemv_res_get_win_data(id, ctrl_id, tag)
-                                          : zemv_res_get_dlg_data(id, ctrl_id, tag));
+    return text_loaded(type == RES_TYPE_WINDOW ? zemv_res_get_win_data(id, ctrl_id, tag)
+                                               : zemv_res_get_dlg_data(id, ctrl_id, tag));
   }));
 }
 
 }  // namespace
 
 MENU_ITEM* res_cache_get_menu(int32_t menu_id) {
-  return static_cast<MENU_ITEM*>(cached({Kind::kMenu, kResMenu, menu_id, 0, 0}, [&] {
+  return static_cast<MENU_ITEM*>(cached({Kind::kMenu, RES_TYPE_MENU, menu_id, 0, 0}, [&] {
     MENU_ITEM* tree = zemv_res_get_menu(menu_id);
     return Loaded{tree, menu_bytes(tree)};
   }));
 }
 
-WIN_DEF* res_cache_get_win_def(int32_t win_id) { return cached_definition(kResWindow, win_id); }
-WIN_DEF* res_cache_get_dlg_def(int32_t dlg_id) { return cached_definition(kResDialog, dlg_id); }
+WIN_DEF* res_cache_get_win_def(int32_t win_id) { return cached_definition(RES_TYPE_WINDOW, win_id); }
+WIN_DEF* res_cache_get_dlg_def(int32_t dlg_id) { return cached_definition(RES_TYPE_DIALOG, dlg_id); }
 
 ResTable* res_cache_get_table(int32_t table_id) {
-  return static_cast<ResTable*>(cached({Kind::kTable, kResTable, table_id, 0, 0}, [&] {
+  return static_cast<ResTable*>(cached({Kind::kTable, RES_TYPE_TABLE, table_id, 0, 0}, [&] {
     ResTable* table = resfile_load_table(table_id);
     return Loaded{table, table ? table_bytes(table) : 0};
   }));
 }
 
-const char* res_cache_get_string(int32_t string_id) { return cached_text(kResString, string_id); }
-const char* res_cache_get_quiet_string(int32_t string_id) { return cached_text(kResStringQuiet, string_id); }
+const char* res_cache_get_string(int32_t string_id) { return cached_text(RES_TYPE_STRING, string_id); }
+const char* res_cache_get_quiet_string(int32_t string_id) {
+  return cached_text(RES_TYPE_STRING_QUIET, string_id);
+}
 
 const char* res_cache_get_menu_data(int32_t menu_id, int32_t item_tag, int32_t data_tag) {
-  return static_cast<const char*>(cached({Kind::kExtension, kResMenu, menu_id, item_tag, data_tag}, [&] {
+  return static_cast<const char*>(cached({Kind::kExtension, RES_TYPE_MENU, menu_id, item_tag, data_tag}, [&] {
     return text_loaded(zemv_res_get_menu_data(menu_id, item_tag, data_tag));
   }));
 }
 
 const char* res_cache_get_win_data(int32_t win_id, int32_t ctrl_id, int32_t tag) {
-  return cached_item_data(kResWindow, win_id, ctrl_id, tag);
+  return cached_item_data(RES_TYPE_WINDOW, win_id, ctrl_id, tag);
 }
 
 const char* res_cache_get_dlg_data(int32_t dlg_id, int32_t ctrl_id, int32_t tag) {
-  return cached_item_data(kResDialog, dlg_id, ctrl_id, tag);
+  return cached_item_data(RES_TYPE_DIALOG, dlg_id, ctrl_id, tag);
 }
 
 const char* res_cache_get_image_data(int32_t image_id, int32_t tag) {
-  return static_cast<const char*>(cached({Kind::kExtension, kResImage, image_id, 0, tag}, [&] {
+  return static_cast<const char*>(cached({Kind::kExtension, RES_TYPE_IMAGE, image_id, 0, tag}, [&] {
     return text_loaded(zemv_res_get_image_data(image_id, tag));
   }));
 }
 
 void res_cache_empty() {
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   while (state->cache_head) drop_oldest(state);
   state->cache_bytes = 0;
 }

@@ -21,9 +21,9 @@ MENU_ITEM* res_cache_get_menu(int32_t menu_id);
 WIN_DEF* res_cache_get_win_def(int32_t win_id);
 WIN_DEF* res_cache_get_dlg_def(int32_t dlg_id);
 ResTable* res_cache_get_table(int32_t table_id);
-// A text of type kResString; a missing one is reported.
+// A text of type RES_TYPE_STRING; a missing one is reported.
 const char* res_cache_get_string(int32_t string_id);
-// A text of type kResStringQuiet; a missing one gives NULL without a report.
+// A text of type RES_TYPE_STRING_QUIET; a missing one gives NULL without a report.
 const char* res_cache_get_quiet_string(int32_t string_id);
 
 // The extension texts, found as zemv_res_get_menu_data, zemv_res_get_win_data, zemv_res_get_dlg_data

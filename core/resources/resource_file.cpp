@@ -27,34 +27,34 @@ constexpr Report kBadHeader = kUnit.error(kDataCorrupted, 824);
 constexpr uint16_t kIndexBlockEntries = 256;
 
 void resfile_static_init(void* instance) {
-  auto* state = static_cast<ResfileState*>(instance);
-  *state = ResfileState{};
+  auto* state = static_cast<RESFILE_STATE*>(instance);
+  *state = RESFILE_STATE{};
   state->loaded_block = -1;
 }
 
-ResfileState g_state;
+RESFILE_STATE g_state;
 ZEM_STATIC g_static{.init = resfile_static_init, .storage = &g_state, .size = sizeof g_state};
 
-constexpr ResfileLayout kHeaderLayout[] = {
-    {kOpU32, offsetof(ResfileState, magic)},
-    {kOpU16, offsetof(ResfileState, version)},
-    {kOpU16, offsetof(ResfileState, index_count)},
-    {kOpU32, offsetof(ResfileState, index_offset)},
+constexpr RESFILE_LAYOUT kHeaderLayout[] = {
+    {kOpU32, offsetof(RESFILE_STATE, magic)},
+    {kOpU16, offsetof(RESFILE_STATE, version)},
+    {kOpU16, offsetof(RESFILE_STATE, index_count)},
+    {kOpU32, offsetof(RESFILE_STATE, index_offset)},
     {kOpEnd, 0},
 };
 
 uint32_t key_of(uint32_t type, uint32_t id) { return type << 16 | id; }
 
-bool seek_to(ResreadStream* s, int64_t position) {
+bool seek_to(RESREAD_STREAM* s, int64_t position) {
   if (position < 0 || position > s->total_length) return false;
   resread_seek(s, static_cast<int32_t>(position), 0);
   return true;
 }
 
-bool read_exact(ResreadStream* s, void* buf, int32_t n) { return n == 0 || resread_read(buf, n, 1, s) == 1; }
+bool read_exact(RESREAD_STREAM* s, void* buf, int32_t n) { return n == 0 || resread_read(buf, n, 1, s) == 1; }
 
-ResfileIndexEntry parse_entry(ByteReader& bytes) {
-  ResfileIndexEntry entry;
+RESFILE_INDEX_ENTRY parse_entry(ByteReader& bytes) {
+  RESFILE_INDEX_ENTRY entry;
   entry.id = bytes.be16();
   entry.type = bytes.be16();
   entry.size = bytes.be32();
@@ -62,7 +62,7 @@ ResfileIndexEntry parse_entry(ByteReader& bytes) {
   return entry;
 }
 
-bool resfile_read_index_key(ResfileState* state, uint32_t position, ResfileIndexEntry* entry) {
+bool resfile_read_index_key(RESFILE_STATE* state, uint32_t position, RESFILE_INDEX_ENTRY* entry) {
   uint8_t raw[kIndexEntryBytes];
   if (!seek_to(state->stream, int64_t{state->index_offset} + int64_t{position} * kIndexEntryBytes))
     return false;
@@ -72,7 +72,7 @@ bool resfile_read_index_key(ResfileState* state, uint32_t position, ResfileIndex
   return bytes.ok();
 }
 
-void free_index(ResfileState* state) {
+void free_index(RESFILE_STATE* state) {
   zemv_mem_free(state->block_buffer);
   zemv_mem_free(state->block_table);
   state->block_buffer = nullptr;
@@ -82,18 +82,18 @@ void free_index(ResfileState* state) {
   state->loaded_block = -1;
 }
 
-bool resfile_build_blocks(ResfileState* state) {
+bool resfile_build_blocks(RESFILE_STATE* state) {
   if (state->block_table) return true;
   if (state->index_count == 0) return false;
   const uint16_t capacity = std::min(state->index_count, kIndexBlockEntries);
   const uint16_t count = static_cast<uint16_t>((state->index_count - 1) / capacity + 1);
-  Owned<ResfileIndexEntry> buffer = allocate_zeroed<ResfileIndexEntry>(capacity);
+  Owned<RESFILE_INDEX_ENTRY> buffer = allocate_zeroed<RESFILE_INDEX_ENTRY>(capacity);
   Owned<ResfileBlockKey> table = allocate_zeroed<ResfileBlockKey>(count);
   if (!buffer || !table) return false;
   for (uint16_t i = 0; i < count; ++i) {
     const uint32_t first = uint32_t{i} * capacity;
     const uint32_t last = std::min<uint32_t>(first + capacity - 1, state->index_count - 1u);
-    ResfileIndexEntry low, high;
+    RESFILE_INDEX_ENTRY low, high;
     if (!resfile_read_index_key(state, first, &low) || !resfile_read_index_key(state, last, &high))
       return false;
     table[i] = {low.type, low.id, high.type, high.id, static_cast<uint16_t>(last - first + 1)};
@@ -106,7 +106,7 @@ bool resfile_build_blocks(ResfileState* state) {
   return true;
 }
 
-bool resfile_load_index_block(ResfileState* state, uint16_t block) {
+bool resfile_load_index_block(RESFILE_STATE* state, uint16_t block) {
   if (state->loaded_block == block) return true;
   state->loaded_block = -1;
   const uint16_t entries = state->block_table[block].entries;
@@ -129,15 +129,15 @@ void store(void* dest, uint16_t offset, const void* value, size_t n) {
 
 }  // namespace
 
-ResfileState* resfile_state() {
-  if (g_static.instance) return static_cast<ResfileState*>(g_static.instance);
-  return static_cast<ResfileState*>(zemv_static_init(&g_static));
+RESFILE_STATE* resfile_state() {
+  if (g_static.instance) return static_cast<RESFILE_STATE*>(g_static.instance);
+  return static_cast<RESFILE_STATE*>(zemv_static_init(&g_static));
 }
 
 BOOLEAN resfile_open() {
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   resfile_close();
-  ResreadStream* stream = resread_open();
+  RESREAD_STREAM* stream = resread_open();
   if (!stream) return fail(kCannotOpen);
   state->stream = stream;
   if (!resfile_read_record(stream, state, kHeaderLayout)) {
@@ -145,7 +145,7 @@ BOOLEAN resfile_open() {
     return fail(kNoHeader);
   }
   state->cache_limit = kResCacheLimit;
-  if (state->magic == kResfileMagic && state->version == kResfileVersion) return TRUE;
+  if (state->magic == RESFILE_MAGIC && state->version == kResfileVersion) return TRUE;
   if (state->version == kResfileOldVersion) {
     report(kOldVersion);
     return TRUE;
@@ -155,21 +155,21 @@ BOOLEAN resfile_open() {
 }
 
 void resfile_close() {
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   res_cache_empty();
   resread_close(state->stream);
   free_index(state);
   resfile_static_init(state);
 }
 
-ResreadStream* resfile_get_stream() { return resfile_state()->stream; }
+RESREAD_STREAM* resfile_get_stream() { return resfile_state()->stream; }
 uint16_t resfile_get_version() { return resfile_state()->version; }
 uint16_t resfile_get_entry_count() { return resfile_state()->stream ? resfile_state()->index_count : 0; }
 
 BOOLEAN resfile_get_entry(uint16_t position, uint32_t* size, uint16_t* type, uint16_t* id) {
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   if (!state->stream || position >= state->index_count) return FALSE;
-  ResfileIndexEntry entry;
+  RESFILE_INDEX_ENTRY entry;
   if (!resfile_read_index_key(state, position, &entry)) return FALSE;
   if (size) *size = entry.size;
   if (type) *type = entry.type;
@@ -178,12 +178,12 @@ BOOLEAN resfile_get_entry(uint16_t position, uint32_t* size, uint16_t* type, uin
 }
 
 int32_t resfile_read(uint16_t n, uint8_t* buf) {
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   return s ? resread_read(buf, 1, n, s) : 0;
 }
 
-const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id) {
-  ResfileState* state = resfile_state();
+const RESFILE_INDEX_ENTRY* resfile_find_entry(int32_t type, int32_t id) {
+  RESFILE_STATE* state = resfile_state();
   if (!state->stream) return nullptr;
   constexpr int32_t kMaxKey = std::numeric_limits<uint16_t>::max();
   if (type < 0 || type > kMaxKey || id < 0 || id > kMaxKey) return nullptr;
@@ -198,7 +198,7 @@ const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id) {
       continue;
     if (!resfile_load_index_block(state, i)) return nullptr;
     for (uint16_t e = 0; e < range.entries; ++e) {
-      const ResfileIndexEntry& entry = state->block_buffer[e];
+      const RESFILE_INDEX_ENTRY& entry = state->block_buffer[e];
       if (entry.type == type && entry.id == id) return &entry;
     }
     return nullptr;
@@ -207,12 +207,12 @@ const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id) {
 }
 
 BOOLEAN resfile_seek(int32_t type, int32_t id) {
-  const ResfileIndexEntry* entry = resfile_find_entry(type, id);
+  const RESFILE_INDEX_ENTRY* entry = resfile_find_entry(type, id);
   if (!entry) return FALSE;
   return seek_to(resfile_get_stream(), entry->offset) ? TRUE : FALSE;
 }
 
-BOOLEAN resfile_read_u32(ResreadStream* s, uint32_t* out) {
+BOOLEAN resfile_read_u32(RESREAD_STREAM* s, uint32_t* out) {
   uint8_t raw[4];
   if (!read_exact(s, raw, sizeof raw)) return FALSE;
   ByteReader bytes(raw, sizeof raw);
@@ -220,7 +220,7 @@ BOOLEAN resfile_read_u32(ResreadStream* s, uint32_t* out) {
   return TRUE;
 }
 
-BOOLEAN resfile_read_u16(ResreadStream* s, uint16_t* out) {
+BOOLEAN resfile_read_u16(RESREAD_STREAM* s, uint16_t* out) {
   uint8_t raw[2];
   if (!read_exact(s, raw, sizeof raw)) return FALSE;
   ByteReader bytes(raw, sizeof raw);
@@ -228,11 +228,11 @@ BOOLEAN resfile_read_u16(ResreadStream* s, uint16_t* out) {
   return TRUE;
 }
 
-BOOLEAN resfile_skip(ResreadStream* s, uint32_t n) {
+BOOLEAN resfile_skip(RESREAD_STREAM* s, uint32_t n) {
   return seek_to(s, int64_t{s->position} + n) ? TRUE : FALSE;
 }
 
-BOOLEAN resfile_read_string(ResreadStream* s, uint16_t n, char** out) {
+BOOLEAN resfile_read_string(RESREAD_STREAM* s, uint16_t n, char** out) {
   *out = nullptr;
   if (resfile_remaining(s) < n) return FALSE;
   Owned<char> text(static_cast<char*>(zemv_mem_alloc(n + 1)));
@@ -246,7 +246,7 @@ BOOLEAN resfile_read_string(ResreadStream* s, uint16_t n, char** out) {
   return TRUE;
 }
 
-BOOLEAN resfile_skip_extensions(ResreadStream* s) {
+BOOLEAN resfile_skip_extensions(RESREAD_STREAM* s) {
   uint16_t count;
   if (!resfile_read_u16(s, &count)) return FALSE;
   for (uint16_t i = 0; i < count; ++i) {
@@ -256,8 +256,8 @@ BOOLEAN resfile_skip_extensions(ResreadStream* s) {
   return TRUE;
 }
 
-BOOLEAN resfile_read_record(ResreadStream* s, void* dest, const ResfileLayout* layout) {
-  for (const ResfileLayout* step = layout; step->op != kOpEnd; ++step) {
+BOOLEAN resfile_read_record(RESREAD_STREAM* s, void* dest, const RESFILE_LAYOUT* layout) {
+  for (const RESFILE_LAYOUT* step = layout; step->op != kOpEnd; ++step) {
     switch (step->op) {
       case kOpU32: {
         uint32_t value;
@@ -307,7 +307,7 @@ BOOLEAN resfile_read_record(ResreadStream* s, void* dest, const ResfileLayout* l
 }
 
 char* resfile_find_extension(uint16_t tag) {
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   if (!s) return nullptr;
   uint16_t count;
   if (!resfile_read_u16(s, &count)) return nullptr;
@@ -323,6 +323,6 @@ char* resfile_find_extension(uint16_t tag) {
   return nullptr;
 }
 
-int64_t resfile_remaining(const ResreadStream* s) { return int64_t{s->total_length} - s->position; }
+int64_t resfile_remaining(const RESREAD_STREAM* s) { return int64_t{s->total_length} - s->position; }
 
 }  // namespace zem

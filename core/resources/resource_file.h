@@ -10,7 +10,7 @@
 
 namespace zem {
 
-struct ResfileIndexEntry {
+struct RESFILE_INDEX_ENTRY {
   uint16_t id;
   uint16_t type;
   uint32_t size;
@@ -28,14 +28,14 @@ struct ResfileBlockKey {
 
 struct ResCacheEntry;
 
-struct ResfileState {
+struct RESFILE_STATE {
   uint32_t magic;
   uint16_t version;
   uint16_t index_count;
   uint32_t index_offset;
-  ResreadStream* stream;  // NULL while no file is open
+  RESREAD_STREAM* stream;  // NULL while no file is open
   uint16_t block_capacity;
-  ResfileIndexEntry* block_buffer;
+  RESFILE_INDEX_ENTRY* block_buffer;
   uint16_t block_count;
   ResfileBlockKey* block_table;
   int32_t loaded_block;  // -1 = none
@@ -64,13 +64,13 @@ enum LayoutOp : uint32_t {
   kOpEnd = 8,
 };
 
-struct ResfileLayout {
+struct RESFILE_LAYOUT {
   uint32_t op;
   uint16_t offset;
 };
 
 // The state of the process's file.
-ResfileState* resfile_state();
+RESFILE_STATE* resfile_state();
 
 // Opens the file described by resource 10000: TRUE for version 4 with the right magic, and for
 // version 3 after a warning. FALSE after a report when the file cannot be read or is of another kind.
@@ -78,7 +78,7 @@ BOOLEAN resfile_open();
 // Closes the file, forgets its index and empties the cache; harmless when none is open.
 void resfile_close();
 
-ResreadStream* resfile_get_stream();
+RESREAD_STREAM* resfile_get_stream();
 uint16_t resfile_get_version();
 uint16_t resfile_get_entry_count();
 // The entry at position of the index; FALSE when no file is open, position is not below the count, or
@@ -90,27 +90,27 @@ int32_t resfile_read(uint16_t n, uint8_t* buf);
 
 // The index entry of a resource, NULL when there is none or no file is open. Points into the index
 // block in memory, valid until the next lookup.
-const ResfileIndexEntry* resfile_find_entry(int32_t type, int32_t id);
+const RESFILE_INDEX_ENTRY* resfile_find_entry(int32_t type, int32_t id);
 // Moves to the data of a resource; FALSE when there is none.
 BOOLEAN resfile_seek(int32_t type, int32_t id);
 
-BOOLEAN resfile_read_u32(ResreadStream* s, uint32_t* out);
-BOOLEAN resfile_read_u16(ResreadStream* s, uint16_t* out);
+BOOLEAN resfile_read_u32(RESREAD_STREAM* s, uint32_t* out);
+BOOLEAN resfile_read_u16(RESREAD_STREAM* s, uint16_t* out);
 // Reads n bytes as a new NUL-terminated text into *out. FALSE on a short read (nothing is kept); TRUE
 // with *out NULL after "Failed to allocate heap memory" when memory runs out (the bytes are skipped).
-BOOLEAN resfile_read_string(ResreadStream* s, uint16_t n, char** out);
+BOOLEAN resfile_read_string(RESREAD_STREAM* s, uint16_t n, char** out);
 // Steps over n bytes; FALSE when they run past the file's end.
-BOOLEAN resfile_skip(ResreadStream* s, uint32_t n);
-BOOLEAN resfile_skip_extensions(ResreadStream* s);
+BOOLEAN resfile_skip(RESREAD_STREAM* s, uint32_t n);
+BOOLEAN resfile_skip_extensions(RESREAD_STREAM* s);
 // Reads a record by its layout; FALSE as soon as a read falls short. Texts read before the failure
 // stay in the record for the caller to free.
-BOOLEAN resfile_read_record(ResreadStream* s, void* dest, const ResfileLayout* layout);
+BOOLEAN resfile_read_record(RESREAD_STREAM* s, void* dest, const RESFILE_LAYOUT* layout);
 
 // Reads the extension list at the position and gives the first entry tagged tag as a new text (free
 // with zemv_mem_free); NULL when there is none or the list is cut short.
 char* resfile_find_extension(uint16_t tag);
 
 // The bytes from the position to the end of the file.
-int64_t resfile_remaining(const ResreadStream* s);
+int64_t resfile_remaining(const RESREAD_STREAM* s);
 
 }  // namespace zem

@@ -7,22 +7,23 @@
 #include <cstdint>
 
 #include "zem/base.h"
+#include "zem/dlg.h"
 
 namespace zem {
 
-constexpr uint32_t kResfileMagic = 0xDEADC0DE;
+constexpr uint32_t RESFILE_MAGIC = 0xDEADC0DE;
 constexpr uint16_t kResfileVersion = 4;
 constexpr uint16_t kResfileOldVersion = 3;
 
 enum ResType : uint16_t {
-  kResMenu = 0,
-  kResDialog = 1,
-  kResTable = 2,
-  kResString = 3,
-  kResStringQuiet = 4,
-  kResWindow = 5,
-  kResFont = 6,
-  kResImage = 7,
+  RES_TYPE_MENU = 0,
+  RES_TYPE_DIALOG = 1,
+  RES_TYPE_TABLE = 2,
+  RES_TYPE_STRING = 3,
+  RES_TYPE_STRING_QUIET = 4,
+  RES_TYPE_WINDOW = 5,
+  RES_TYPE_FONT = 6,
+  RES_TYPE_IMAGE = 7,
 };
 
 // Sizes of the fixed parts of records, in the file's bytes.
@@ -97,13 +98,19 @@ constexpr KeptBits kTxAttrBits{0x3FFF};
 constexpr KeptBits kV3FontStyleBits{0xF};
 constexpr KeptBits kFontStyleBits{0x3FF | 0xF8000 | 0x2000000};
 
-// The OR of the values of the rows whose file bit is set (or clear, for an inverted row).
-constexpr uint32_t map_flags(uint32_t bits, const FlagRow* table) {
+// The OR of the values of the rows whose file bit is set (or clear, for an inverted row); file bits
+// that no row names are dropped.
+constexpr uint32_t resfile_map_flags(uint32_t bits, const FlagRow* table) {
   uint32_t out = 0;
   for (const FlagRow* row = table; row->mask != 0; ++row) {
     if (((bits & row->mask) != 0) != row->invert) out |= row->value;
   }
   return out;
+}
+
+// The same for a 16-bit word of the file.
+constexpr uint16_t resfile_map_flags16(uint16_t bits, const FlagRow* table) {
+  return static_cast<uint16_t>(resfile_map_flags(bits, table));
 }
 
 // The file bits that give the interface bits, for a table without inverted rows.
@@ -121,15 +128,26 @@ constexpr uint32_t map_flags(uint32_t bits, KeptBits kept) { return bits & kept.
 constexpr int32_t resfile_map_item_code(uint16_t code) {
   return code < kItemCodeCount ? kItemTypes[code] : W_NONE;
 }
-constexpr uint32_t resfile_map_win_flags(uint32_t bits) { return map_flags(bits, kWinFlags); }
-constexpr uint32_t resfile_map_dlg_flags(uint32_t bits) { return map_flags(bits, kDlgFlags); }
-constexpr uint32_t resfile_map_ctl_flags(uint32_t bits) { return map_flags(bits, kCtlFlags); }
+constexpr uint32_t resfile_map_win_flags(uint32_t bits) { return resfile_map_flags(bits, kWinFlags); }
+constexpr uint32_t resfile_map_dlg_flags(uint32_t bits) { return resfile_map_flags(bits, kDlgFlags); }
+constexpr uint32_t resfile_map_ctl_flags(uint32_t bits) { return resfile_map_flags(bits, kCtlFlags); }
 constexpr uint16_t resfile_map_tx_attr(uint32_t bits) {
   return static_cast<uint16_t>(map_flags(bits, kTxAttrBits));
 }
 constexpr uint32_t resfile_map_v3_font_style(uint32_t bits) { return map_flags(bits, kV3FontStyleBits); }
-constexpr uint16_t resfile_map_table_flags(uint32_t bits) {
-  return static_cast<uint16_t>(map_flags(bits, kTableFlags));
+constexpr uint16_t resfile_map_table_flags(uint16_t bits) { return resfile_map_flags16(bits, kTableFlags); }
+// The unit of an item's units code; -1 for a code that the format does not define.
+constexpr int32_t resfile_map_units(uint16_t code) {
+  switch (code) {
+    case 0:
+      return U_PIXELS;
+    case 1:
+      return U_CHARS;
+    case 2:
+      return U_SEMICHARS;
+    default:
+      return -1;
+  }
 }
 constexpr uint32_t resfile_map_font_style(uint32_t bits) { return map_flags(bits, kFontStyleBits); }
 // The family of a version-3 text edit's font index, NULL for an index that the format does not name.
@@ -137,10 +155,10 @@ constexpr const char* resfile_family_name(uint16_t index) {
   return index < kFamilyCount ? kFamilyNames[index] : nullptr;
 }
 
-static_assert(map_flags(0x400, kWinFlags) == 0x800);
+static_assert(resfile_map_win_flags(0x400) == 0x800);
 static_assert(resfile_map_item_code(21) == W_NONE && resfile_map_item_code(19) == 24);
 static_assert(unmap_flags(0x1000, kWinFlags) == 0x800);
-static_assert(map_flags(0x3, kDlgFlags) == 0x3);
+static_assert(resfile_map_dlg_flags(0x3) == 0x3);
 static_assert(resfile_map_table_flags(0xF) == 0x1C0);
 
 }  // namespace zem

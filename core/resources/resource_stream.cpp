@@ -38,7 +38,7 @@ bool read_number(ByteReader& text, int64_t low, int64_t high, int64_t* out) {
   return true;
 }
 
-bool load_block(ResreadStream* s, uint16_t id) {
+bool load_block(RESREAD_STREAM* s, uint16_t id) {
   s->loaded_block = 0;
   s->loaded_size = 0;
   if (!pm_res_load_rcdata(id, s->block, s->block_size + 1)) return false;
@@ -51,9 +51,9 @@ bool load_block(ResreadStream* s, uint16_t id) {
 
 }  // namespace
 
-ResreadStream* resread_open() {
+RESREAD_STREAM* resread_open() {
   uint8_t info[kInfoCapacity] = {};
-  if (!pm_res_load_rcdata(kResfileInfoId, info, kInfoCapacity)) return nullptr;
+  if (!pm_res_load_rcdata(RID_RESFILE_INFO, info, kInfoCapacity)) return nullptr;
   info[kInfoCapacity - 1] = 0;
   ByteReader text(info, std::strlen(reinterpret_cast<const char*>(info)));
   int64_t length = 0, first = 0, block_size = 0;
@@ -62,7 +62,7 @@ ResreadStream* resread_open() {
       !read_number(text, 1, std::numeric_limits<int16_t>::max(), &block_size)) {
     return nullptr;
   }
-  Owned<ResreadStream> s = allocate_zeroed<ResreadStream>();
+  Owned<RESREAD_STREAM> s = allocate_zeroed<RESREAD_STREAM>();
   if (!s) return nullptr;
   s->total_length = static_cast<int32_t>(length);
   s->first_block = static_cast<uint16_t>(first);
@@ -72,7 +72,7 @@ ResreadStream* resread_open() {
   return s.release();
 }
 
-int32_t resread_seek(ResreadStream* s, int32_t offset, int32_t whence) {
+int32_t resread_seek(RESREAD_STREAM* s, int32_t offset, int32_t whence) {
   int64_t base;
   switch (whence) {
     case 0:
@@ -92,7 +92,7 @@ int32_t resread_seek(ResreadStream* s, int32_t offset, int32_t whence) {
   return 0;
 }
 
-int32_t resread_read(void* buf, int32_t size, int32_t count, ResreadStream* s) {
+int32_t resread_read(void* buf, int32_t size, int32_t count, RESREAD_STREAM* s) {
   if (size <= 0 || count <= 0) return 0;
   const int64_t wanted = static_cast<int64_t>(size) * count;
   const int64_t total = std::min<int64_t>(wanted, s->total_length - static_cast<int64_t>(s->position));
@@ -114,7 +114,7 @@ int32_t resread_read(void* buf, int32_t size, int32_t count, ResreadStream* s) {
   return static_cast<int32_t>(read / size);
 }
 
-void resread_close(ResreadStream* s) {
+void resread_close(RESREAD_STREAM* s) {
   if (!s) return;
   zemv_mem_free(s->block);
   zemv_mem_free(s);

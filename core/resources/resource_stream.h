@@ -8,9 +8,9 @@
 namespace zem {
 
 // The binary data resource that describes the file.
-constexpr int32_t kResfileInfoId = 10000;
+constexpr int32_t RID_RESFILE_INFO = 10000;
 
-struct ResreadStream {
+struct RESREAD_STREAM {
   int32_t total_length;
   int32_t position;
   int16_t block_size;
@@ -22,18 +22,18 @@ struct ResreadStream {
 
 // Opens the stream at position 0; NULL when resource 10000 is missing or does not give a length of 0
 // or more, a first block id from 1 to 65535 and a block size from 1 to 32767, or memory runs out.
-ResreadStream* resread_open();
+RESREAD_STREAM* resread_open();
 
 // Moves the position: whence 0 to offset, 1 by offset, 2 to the total length + offset; other values,
 // and a position that would leave 0 to the total length, change nothing. Gives 0.
-int32_t resread_seek(ResreadStream* s, int32_t offset, int32_t whence);
+int32_t resread_seek(RESREAD_STREAM* s, int32_t offset, int32_t whence);
 
 // Reads size * count bytes into buf and gives the number of whole items read. Reading stops at the
 // file's end, at a missing block and at the end of a block's resource that is shorter than the block
 // size.
-int32_t resread_read(void* buf, int32_t size, int32_t count, ResreadStream* s);
+int32_t resread_read(void* buf, int32_t size, int32_t count, RESREAD_STREAM* s);
 
 // Frees the stream; NULL is ignored.
-void resread_close(ResreadStream* s);
+void resread_close(RESREAD_STREAM* s);
 
 }  // namespace zem

@@ -21,8 +21,8 @@ constexpr int64_t kRowBytes = 6;
 }  // namespace
 
 ResTable* resfile_load_table(int32_t id) {
-  if (!resfile_seek(kResTable, id)) return fail(kTableMissing);
-  ResreadStream* s = resfile_get_stream();
+  if (!resfile_seek(RES_TYPE_TABLE, id)) return fail(kTableMissing);
+  RESREAD_STREAM* s = resfile_get_stream();
   uint16_t count;
   if (!resfile_read_u16(s, &count) || resfile_remaining(s) < count * kRowBytes) return nullptr;
   const int32_t bytes = byte_count(sizeof(ResTable) + size_t{count} * sizeof(ResTableRow), 1);
@@ -41,14 +41,15 @@ ResTable* resfile_load_table(int32_t id) {
 }
 
 char* resfile_load_string(int32_t type, int32_t id) {
-  const bool quiet = type == kResStringQuiet;
-  const ResfileIndexEntry* entry = (type == kResString || quiet) ? resfile_find_entry(type, id) : nullptr;
+  const bool quiet = type == RES_TYPE_STRING_QUIET;
+  const RESFILE_INDEX_ENTRY* entry =
+      (type == RES_TYPE_STRING || quiet) ? resfile_find_entry(type, id) : nullptr;
   if (!entry) {
     if (quiet) return nullptr;
     return fail(kStringMissing);
   }
   const uint32_t size = entry->size;
-  ResreadStream* s = resfile_get_stream();
+  RESREAD_STREAM* s = resfile_get_stream();
   // The index gives the size; the file must hold that many bytes from the text's position.
   if (!resfile_seek(type, id) || resfile_remaining(s) < size) return nullptr;
   const int32_t length = static_cast<int32_t>(size);  // below the file's length, an i32

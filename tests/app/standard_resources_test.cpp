@@ -455,7 +455,7 @@ TEST_F(StandardResources, ResourceFileIsTheWritersEmptyFileAndOpensEmpty) {
   ASSERT_TRUE(resfile_open());
   EXPECT_EQ(resfile_get_version(), kResfileVersion);
   EXPECT_EQ(resfile_get_entry_count(), 0);
-  EXPECT_EQ(resfile_find_entry(kResMenu, 1), nullptr);
+  EXPECT_EQ(resfile_find_entry(RES_TYPE_MENU, 1), nullptr);
   resfile_close();
 }
 
@@ -473,7 +473,7 @@ TEST_F(StandardResources, ApplicationsResourceFileReplacesTheEmptyOne) {
 
   ASSERT_TRUE(resfile_open());
   EXPECT_EQ(resfile_get_entry_count(), 1);
-  EXPECT_NE(resfile_find_entry(kResMenu, 7), nullptr);
+  EXPECT_NE(resfile_find_entry(RES_TYPE_MENU, 7), nullptr);
   resfile_close();
 }
 

@@ -44,20 +44,20 @@ Bytes text(const std::string& s) {
 // One resource of every kind that the cache holds, sorted by type and id.
 Bytes every_kind() {
   return file_of({
-      {kResMenu, 1, Bytes().u16(1).add(entry(10, 0, "Open")).add(one_extension(5, "open-help"))},
-      {kResTable, 3, table({{1, 2, 0x7}, {3, 4, 0x0}})},
-      {kResTable, kFixedTableId, table({{7, 8, 0x2}})},
-      {kResString, 1, text(kTextA)},
-      {kResString, 2, text(kTextB)},
-      {kResString, 3, text(kTextC)},
-      {kResString, 4, text("")},
-      {kResStringQuiet, 1, text("quiet")},
-      {kResWindow, 1, Bytes().u16(1).add(item_v4(0, 0, 0, "Main")).add(one_extension(7, "win-help"))},
-      {kResImage, 1, Bytes().u32(0x1).str("pic.bmp").add(one_extension(2, "img-help")).u32(0)},
+      {RES_TYPE_MENU, 1, Bytes().u16(1).add(entry(10, 0, "Open")).add(one_extension(5, "open-help"))},
+      {RES_TYPE_TABLE, 3, table({{1, 2, 0x7}, {3, 4, 0x0}})},
+      {RES_TYPE_TABLE, kFixedTableId, table({{7, 8, 0x2}})},
+      {RES_TYPE_STRING, 1, text(kTextA)},
+      {RES_TYPE_STRING, 2, text(kTextB)},
+      {RES_TYPE_STRING, 3, text(kTextC)},
+      {RES_TYPE_STRING, 4, text("")},
+      {RES_TYPE_STRING_QUIET, 1, text("quiet")},
+      {RES_TYPE_WINDOW, 1, Bytes().u16(1).add(item_v4(0, 0, 0, "Main")).add(one_extension(7, "win-help"))},
+      {RES_TYPE_IMAGE, 1, Bytes().u32(0x1).str("pic.bmp").add(one_extension(2, "img-help")).u32(0)},
   });
 }
 
-ResfileState* state() { return resfile_state(); }
+RESFILE_STATE* state() { return resfile_state(); }
 
 TEST(ResourceTables, ATableKeepsItsRowsAndTranslatesTheirFlags) {
   InstalledFile file(every_kind());
@@ -91,7 +91,7 @@ TEST(ResourceTables, AMissingTableIsReportedAndOneCutShortIsNot) {
             (std::vector<test::SeenReport>{{kResourceNotFound, SEV_ERROR, "vfrlin", 1330}}));
   reports.clear();
   const Bytes cut = table({{1, 2, 0}, {3, 4, 0}});
-  InstalledFile short_file(file_of({{kResTable, 1, cut}}), 16,
+  InstalledFile short_file(file_of({{RES_TYPE_TABLE, 1, cut}}), 16,
                            static_cast<int64_t>(12 + 12 + cut.size() - 1));
   ASSERT_TRUE(short_file.open());
   EXPECT_EQ(resfile_load_table(1), nullptr);
@@ -102,23 +102,23 @@ TEST(ResourceTexts, TextsOfBothTypesLoadAndOnlyAMissingLoudOneIsReported) {
   InstalledFile file(every_kind());
   ASSERT_TRUE(file.open());
   Reports reports;
-  char* loud = resfile_load_string(kResString, 2);
+  char* loud = resfile_load_string(RES_TYPE_STRING, 2);
   ASSERT_NE(loud, nullptr);
   EXPECT_EQ(loud, kTextB);
   zemv_mem_free(loud);
-  char* empty = resfile_load_string(kResString, 4);
+  char* empty = resfile_load_string(RES_TYPE_STRING, 4);
   ASSERT_NE(empty, nullptr);
   EXPECT_STREQ(empty, "");
   zemv_mem_free(empty);
-  char* quiet = resfile_load_string(kResStringQuiet, 1);
+  char* quiet = resfile_load_string(RES_TYPE_STRING_QUIET, 1);
   ASSERT_NE(quiet, nullptr);
   EXPECT_STREQ(quiet, "quiet");
   zemv_mem_free(quiet);
   EXPECT_EQ(reports.count(), 0u);
 
-  EXPECT_EQ(resfile_load_string(kResStringQuiet, 2), nullptr);
+  EXPECT_EQ(resfile_load_string(RES_TYPE_STRING_QUIET, 2), nullptr);
   EXPECT_EQ(reports.count(), 0u);
-  EXPECT_EQ(resfile_load_string(kResString, 9), nullptr);
+  EXPECT_EQ(resfile_load_string(RES_TYPE_STRING, 9), nullptr);
   EXPECT_EQ(reports.reports(),
             (std::vector<test::SeenReport>{{kResourceNotFound, SEV_ERROR, "vfrlin", 1360}}));
 }

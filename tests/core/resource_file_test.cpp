@@ -5,7 +5,10 @@
 #include "core/resources/resource_file.h"
 #include "core/resources/resource_stream.h"
 #include "tests/core/resource_file_support.h"
+#include "zem/ctl.h"
+#include "zem/dlg.h"
 #include "zem/mem.h"
+#include "zem/win.h"
 
 namespace zem {
 namespace {
@@ -25,7 +28,7 @@ Bytes counting_bytes(size_t n) {
 
 TEST(ResourceStream, AReadCrossesBlocksAtTheirBoundaries) {
   InstalledFile file(counting_bytes(1000), 256);
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[100];
   resread_seek(s, 500, 0);
@@ -51,7 +54,7 @@ TEST(ResourceStream, AShortBlockEndsTheReadInsteadOfGivingOldBytes) {
   // Block 10002 gives only 5 of its 16 bytes, after 10001 has filled the buffer.
   const PM_RESOURCE shorter[1] = {{RT_RCDATA, 10002, bytes.b.data() + 16, 5}};
   ASSERT_TRUE(pm_resources_install(shorter, 1));
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[40] = {};
   EXPECT_EQ(resread_read(out, 1, 40, s), 21);
@@ -65,7 +68,7 @@ TEST(ResourceStream, ReadingStopsAtTheFilesLengthAndAtAMissingBlock) {
   Bytes bytes = counting_bytes(64);
   {
     InstalledFile file(bytes, 16, 20);  // the blocks hold more than the length says
-    ResreadStream* s = resread_open();
+    RESREAD_STREAM* s = resread_open();
     uint8_t out[64];
     EXPECT_EQ(resread_read(out, 1, 64, s), 20);
     resread_close(s);
@@ -78,7 +81,7 @@ TEST(ResourceStream, ReadingStopsAtTheFilesLengthAndAtAMissingBlock) {
       {RT_RCDATA, 10004, bytes.b.data() + 48, 16},
   };
   ASSERT_TRUE(pm_resources_install(gap, 4));
-  ResreadStream* s = resread_open();
+  RESREAD_STREAM* s = resread_open();
   ASSERT_NE(s, nullptr);
   uint8_t out[64];
   EXPECT_EQ(resread_read(out, 1, 64, s), 32);
@@ -157,11 +160,11 @@ TEST(ResourceFile, AnIndexOf300EntriesIsSearchedInTwoBlocks) {
     entries.push_back({6, static_cast<uint16_t>(100 + i), Bytes().u8(i % 256)});
   InstalledFile file(file_of(entries), 512);
   ASSERT_TRUE(file.open());
-  const ResfileIndexEntry* entry = resfile_find_entry(6, 100 + 280);
+  const RESFILE_INDEX_ENTRY* entry = resfile_find_entry(6, 100 + 280);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->size, 1u);
   EXPECT_EQ(entry->offset, 12u + 300 * 12 + 280);
-  ResfileState* state = resfile_state();
+  RESFILE_STATE* state = resfile_state();
   ASSERT_EQ(state->block_count, 2);
   EXPECT_EQ(state->block_table[0].entries, 256);
   EXPECT_EQ(state->block_table[1].entries, 44);
@@ -221,7 +224,7 @@ TEST(ResourceFile, ALayoutReadsItsStepsAndReportsABrokenOne) {
     uint8_t c;
     char* text;
   };
-  const ResfileLayout layout[] = {
+  const RESFILE_LAYOUT layout[] = {
       {kOpU32, offsetof(Record, a)},  {kOpSkip, 2},       {kOpU16, offsetof(Record, b)},
       {kOpByte, offsetof(Record, c)}, {kOpSkipString, 0}, {kOpString, offsetof(Record, text)},
       {kOpSkipExtensions, 0},         {kOpBroken, 0},     {kOpEnd, 0},
@@ -253,6 +256,78 @@ TEST(ResourceFile, ALayoutReadsItsStepsAndReportsABrokenOne) {
   // Nothing more is there: the same layout falls short.
   record = Record{};
   EXPECT_FALSE(resfile_read_record(resfile_get_stream(), &record, layout));
+}
+
+// Each file bit becomes its own interface bit, whatever the other bits; bits that no row names drop out.
+TEST(ResourceFlags, EachFileBitBecomesItsInterfaceBit) {
+  struct Case {
+    const char* kind;
+    uint32_t (*map)(uint32_t);
+    uint32_t file_bit;
+    uint32_t interface_bit;
+  };
+  const Case cases[] = {
+      {"window", resfile_map_win_flags, 0x1, WIN_FLAG_SIZABLE},
+      {"window", resfile_map_win_flags, 0x2, WIN_FLAG_SYSMENU},
+      {"window", resfile_map_win_flags, 0x4, WIN_FLAG_HSCROLL},
+      {"window", resfile_map_win_flags, 0x8, WIN_FLAG_VSCROLL},
+      {"window", resfile_map_win_flags, 0x10, WIN_FLAG_INVISIBLE},
+      {"window", resfile_map_win_flags, 0x20, WIN_FLAG_DISABLED},
+      {"window", resfile_map_win_flags, 0x40, 0x40},
+      {"window", resfile_map_win_flags, 0x80, WIN_FLAG_ICONIZABLE},
+      {"window", resfile_map_win_flags, 0x100, WIN_FLAG_MINIMIZED},
+      {"window", resfile_map_win_flags, 0x200, 0x200},
+      {"window", resfile_map_win_flags, 0x400, WIN_FLAG_NO_MENU},
+      {"window", resfile_map_win_flags, 0x800, WIN_FLAG_MAXIMIZED},
+      {"window", resfile_map_win_flags, 0x1000, 0},
+      {"dialog", resfile_map_dlg_flags, 0x1, DLG_FLAG_INVISIBLE},
+      {"dialog", resfile_map_dlg_flags, 0x2, DLG_FLAG_DISABLED},
+      {"dialog", resfile_map_dlg_flags, 0x4, 0},
+      {"control", resfile_map_ctl_flags, 0x1, CTL_FLAG_DISABLED},
+      {"control", resfile_map_ctl_flags, 0x2, 0x4},
+      {"control", resfile_map_ctl_flags, 0x4, CTL_FLAG_DEFAULT},
+      {"control", resfile_map_ctl_flags, 0x8, CTL_FLAG_INVISIBLE},
+      {"control", resfile_map_ctl_flags, 0x10, CTL_FLAG_GROUP},
+      {"control", resfile_map_ctl_flags, 0x20, 0x200},
+      {"control", resfile_map_ctl_flags, 0x40, CTL_FLAG_MULTIPLE},
+      {"control", resfile_map_ctl_flags, 0x80, 0x2000},
+      {"control", resfile_map_ctl_flags, 0x100, CTL_FLAG_CENTER},
+      {"control", resfile_map_ctl_flags, 0x200, CTL_FLAG_RIGHT},
+      {"control", resfile_map_ctl_flags, 0x400, CTL_FLAG_SYSTEM_ICON},
+      {"control", resfile_map_ctl_flags, 0x800, 0x1000},
+      {"control", resfile_map_ctl_flags, 0x1000, 0x80},
+      {"control", resfile_map_ctl_flags, 0x2000, 0x100},
+      {"control", resfile_map_ctl_flags, 0x4000, 0},
+      {"v3 font style", resfile_map_v3_font_style, 0x8, 0x8},
+      {"v3 font style", resfile_map_v3_font_style, 0x10, 0},
+      {"font style", resfile_map_font_style, 0x200, 0x200},
+      {"font style", resfile_map_font_style, 0x400, 0},
+      {"font style", resfile_map_font_style, 0x8000, 0x8000},
+      {"font style", resfile_map_font_style, 0x80000, 0x80000},
+      {"font style", resfile_map_font_style, 0x100000, 0},
+      {"font style", resfile_map_font_style, 0x2000000, 0x2000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.map(c.file_bit), c.interface_bit) << c.kind << " bit " << std::hex << c.file_bit;
+  }
+  EXPECT_EQ(resfile_map_tx_attr(0x3FFF), 0x3FFF);
+  EXPECT_EQ(resfile_map_tx_attr(0x4000), 0);
+  EXPECT_EQ(resfile_map_table_flags(0x1), 0x40);
+  EXPECT_EQ(resfile_map_table_flags(0x2), 0x80);
+  EXPECT_EQ(resfile_map_table_flags(0x4), 0x100);
+  EXPECT_EQ(resfile_map_table_flags(0x8), 0);
+}
+
+TEST(ResourceFlags, UnitsAndItemCodesOutsideTheFormatAreNamedAsSuch) {
+  EXPECT_EQ(resfile_map_units(0), U_PIXELS);
+  EXPECT_EQ(resfile_map_units(1), U_CHARS);
+  EXPECT_EQ(resfile_map_units(2), U_SEMICHARS);
+  EXPECT_EQ(resfile_map_units(3), -1);
+  EXPECT_EQ(resfile_map_item_code(14), WO_TE);
+  EXPECT_EQ(resfile_map_item_code(20), 25);
+  EXPECT_EQ(resfile_map_item_code(21), W_NONE);
+  EXPECT_STREQ(resfile_family_name(2), "times");
+  EXPECT_EQ(resfile_family_name(4), nullptr);
 }
 
 }  // namespace
