@@ -486,6 +486,14 @@ PM_API BOOL WinUpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
+PM_API BOOL pm_display_sync(void) {
+  Display* shown_on = display();
+  if (!shown_on || !on_display_thread()) return FALSE;
+  present_damage();
+  shown_on->sync();
+  return TRUE;
+}
+
 PM_API LONG WinQueryUpdateRegion(HWND hwnd, HRGN hrgn) {
   Window* window = window_of(hwnd);
   pixman_region32_t* region = gpi_region_of(hrgn);
