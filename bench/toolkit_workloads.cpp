@@ -1,9 +1,9 @@
 // The toolkit's side of the benchmark: an ordinary application that does one workload through the
-// exported interface, several times, and prints the median seconds of each of its rows on stdout as
-// "name<TAB>seconds". The clock runs from just before the first call of the work until the display has
+// exported interface, several times, and prints the seconds of each run of each of its rows on stdout
+// as "name<TAB>seconds". The clock runs from just before the first call of the work until the display has
 // answered a round trip after the last present; every input is made before it starts.
 //
-//   zem_bench_app WORKLOAD RUNS [quick] [BITMAP FILE]
+//   zem_bench_app WORKLOAD RUNS [quick] [paced] [BITMAP FILE]
 //
 // `start` is the exception: the process itself is what is measured (by zem_bench), so it opens a
 // window with the standard menu bar and ten buttons, waits for them to be painted and shown, and ends.
@@ -33,6 +33,7 @@ struct Plan {
   int runs = 5;
   Sizes sizes;
   std::string bitmap_file;
+  bool paced = false;  // each run waits for a line on stdin
 };
 
 Plan g_plan;
@@ -60,27 +61,27 @@ double seconds_of(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The median of the plan's runs; prepare runs before each, outside the clock.
-double median_of(
-    const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
-  std::vector<double> times;
+// The plan's runs of one row, each printed as it ends; prepare runs before each, outside the clock.
+// Paced, each run first waits for a line on stdin, so that zem_bench can measure its reference in
+// between, with the machine in the same state.
+void measure(
+    const char* name, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
   for (int i = 0; i < g_plan.runs; ++i) {
+    char line[16];
+    if (g_plan.paced && !std::fgets(line, sizeof line, stdin)) return;
     prepare();
     show_all();
-    times.push_back(seconds_of(work));
+    std::printf("%s\t%.6f\n", name, seconds_of(work));
+    std::fflush(stdout);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
-
-void print_row(const char* name, double seconds) { std::printf("%s\t%.6f\n", name, seconds); }
 
 // Something that the work should have left and did not: the row's time would mean nothing.
 void complain(const char* what) { std::fprintf(stderr, "zem_bench_app: %s\n", what); }
 
 // The whole window repainted in one paint, by draw.
-double one_paint(const std::function<void(WINDOW)>& draw) {
-  return median_of([&] {
+void one_paint(const char* name, const std::function<void(WINDOW)>& draw) {
+  measure(name, [&] {
     g_paint = draw;
     zemk_dwin_invalidate_rect(g_window, nullptr);
     show_all();
@@ -90,47 +91,47 @@ double one_paint(const std::function<void(WINDOW)>& draw) {
 
 void fill() {
   const std::vector<bench::Box> boxes = bench::fill_boxes(g_plan.sizes);
-  print_row("fill", one_paint([&](WINDOW w) {
-              zemv_dwin_set_std_cpen(w, 2);  // hollow: the brush alone
-              for (const bench::Box& b : boxes) {
-                const CBRUSH brush{PAT_SOLID, b.colour};
-                zemk_dwin_set_cbrush(w, &brush);
-                const ZEM_RECT r = rect_of(b.x, b.y, 100, 100);
-                zemk_dwin_draw_rect(w, &r);
-              }
-            }));
+  one_paint("fill", [&](WINDOW w) {
+    zemv_dwin_set_std_cpen(w, 2);  // hollow: the brush alone
+    for (const bench::Box& b : boxes) {
+      const CBRUSH brush{PAT_SOLID, b.colour};
+      zemk_dwin_set_cbrush(w, &brush);
+      const ZEM_RECT r = rect_of(b.x, b.y, 100, 100);
+      zemk_dwin_draw_rect(w, &r);
+    }
+  });
 }
 
 void line() {
   const std::vector<bench::Segment> segments = bench::line_segments(g_plan.sizes);
-  print_row("line", one_paint([&](WINDOW w) {
-              zemv_dwin_set_std_cpen(w, 1);
-              for (const bench::Segment& s : segments) {
-                zemk_dwin_draw_set_pos(w, point_of(s.x1, s.y1));
-                zemk_dwin_draw_line(w, point_of(s.x2, s.y2));
-              }
-            }));
+  one_paint("line", [&](WINDOW w) {
+    zemv_dwin_set_std_cpen(w, 1);
+    for (const bench::Segment& s : segments) {
+      zemk_dwin_draw_set_pos(w, point_of(s.x1, s.y1));
+      zemk_dwin_draw_line(w, point_of(s.x2, s.y2));
+    }
+  });
 }
 
 void oval() {
   const std::vector<bench::Corner> corners = bench::oval_corners(g_plan.sizes);
-  print_row("oval", one_paint([&](WINDOW w) {
-              zemv_dwin_set_std_cpen(w, 1);    // a black outline
-              zemv_dwin_set_std_cbrush(w, 1);  // filled white
-              for (const bench::Corner& c : corners) {
-                const ZEM_RECT r = rect_of(c.x, c.y, 100, 60);
-                zemk_dwin_draw_oval(w, &r);
-              }
-            }));
+  one_paint("oval", [&](WINDOW w) {
+    zemv_dwin_set_std_cpen(w, 1);    // a black outline
+    zemv_dwin_set_std_cbrush(w, 1);  // filled white
+    for (const bench::Corner& c : corners) {
+      const ZEM_RECT r = rect_of(c.x, c.y, 100, 60);
+      zemk_dwin_draw_oval(w, &r);
+    }
+  });
 }
 
 void text() {
   const std::vector<bench::PlacedText> texts = bench::placed_texts(g_plan.sizes);
   zemv_dwin_set_font_family(g_window, "helvetica");
   zemv_dwin_set_font_size(g_window, 10);
-  print_row("text", one_paint([&](WINDOW w) {
-              for (const bench::PlacedText& t : texts) zemk_dwin_draw_text(w, t.x, t.y, t.text.c_str(), 60);
-            }));
+  one_paint("text", [&](WINDOW w) {
+    for (const bench::PlacedText& t : texts) zemk_dwin_draw_text(w, t.x, t.y, t.text.c_str(), 60);
+  });
 }
 
 void image() {
@@ -142,14 +143,14 @@ void image() {
           picture, static_cast<int16_t>(x), static_cast<int16_t>(y),
           static_cast<ZEM_COLOR>((x * 255 / bench::kWidth) << 16 | (y * 255 / bench::kHeight) << 8));
   const ZEM_RECT all = rect_of(0, 0, bench::kWidth, bench::kHeight);
-  print_row("image", median_of([&] {
-              for (int i = 0; i < g_plan.sizes.frames; ++i) {
-                zemv_image_set_pixel(picture, static_cast<int16_t>(i % bench::kWidth),
-                                     static_cast<int16_t>(i % bench::kHeight), static_cast<ZEM_COLOR>(i));
-                zemk_dwin_draw_image(g_window, picture, &all, &all);
-                zemk_app_process_pending_events();
-              }
-            }));
+  measure("image", [&] {
+    for (int i = 0; i < g_plan.sizes.frames; ++i) {
+      zemv_image_set_pixel(picture, static_cast<int16_t>(i % bench::kWidth),
+                           static_cast<int16_t>(i % bench::kHeight), static_cast<ZEM_COLOR>(i));
+      zemk_dwin_draw_image(g_window, picture, &all, &all);
+      zemk_app_process_pending_events();
+    }
+  });
   zemv_image_destroy(picture);
 }
 
@@ -184,10 +185,9 @@ void controls() {
     const int count = g_plan.sizes.buttons * factor;
     std::vector<std::string> titles;
     for (int i = 0; i < count; ++i) titles.push_back("B" + std::to_string(i + 1));
-    const double seconds = median_of([&] {
+    measure(factor == 1 ? "controls" : "controls-x2", [&] {
       for (int round = 0; round < g_plan.sizes.control_rounds; ++round) buttons_round(count, titles);
     });
-    print_row(factor == 1 ? "controls" : "controls-x2", seconds);
   }
 }
 
@@ -197,7 +197,8 @@ void list() {
     const std::vector<std::string> items = bench::texts(count, 60);
     const ZEM_RECT where = rect_of(0, 0, bench::kWidth, bench::kHeight);
     WINDOW box = nullptr;
-    const double seconds = median_of(
+    measure(
+        factor == 1 ? "list" : "list-x2",
         [&] {
           for (const std::string& item : items) zemk_list_add(box, LIST_POS_END, item.c_str());
         },
@@ -207,7 +208,6 @@ void list() {
         });
     if (zemk_list_count_all(box) != count) complain("the list lost items");
     zemk_vobj_destroy(box);
-    print_row(factor == 1 ? "list" : "list-x2", seconds);
   }
 }
 
@@ -239,14 +239,14 @@ void load() {
   for (const int factor : {1, 2}) {
     const int count = g_plan.sizes.paragraphs * factor;
     const std::vector<std::string> paragraphs = bench::texts(count, 100);
-    const double seconds = median_of([&] { load_into(g_edit, paragraphs); },
-                                     [&] {
-                                       drop_edit();
-                                       g_edit = make_edit();
-                                     });
+    measure(
+        factor == 1 ? "controls" : "controls-x2", [&] { load_into(g_edit, paragraphs); },
+        [&] {
+          drop_edit();
+          g_edit = make_edit();
+        });
     if (zemv_tx_get_num_pars(g_edit) != count) complain("the edit lost paragraphs");
     drop_edit();
-    print_row(factor == 1 ? "load" : "load-x2", seconds);
   }
 }
 
@@ -254,22 +254,23 @@ void type() {
   const std::vector<std::string> paragraphs = bench::texts(g_plan.sizes.paragraphs, 100);
   const std::string keys = bench::Random{}.text(g_plan.sizes.keys);
   const auto at = static_cast<uint16_t>(g_plan.sizes.typed_paragraph);
-  print_row("type", median_of(
-                        [&] {
-                          for (const char key : keys) {
-                            EVENT event{};
-                            event.type = E_CHAR;
-                            event.data.key.ch = static_cast<unsigned char>(key);
-                            zemk_win_dispatch_event(g_window, &event);
-                            zemk_app_process_pending_events();
-                          }
-                        },
-                        [&] {
-                          drop_edit();
-                          g_edit = make_edit();
-                          load_into(g_edit, paragraphs);
-                          zemv_tx_set_sel(g_edit, at, 0, 0, at, 0, 0);
-                        }));
+  measure(
+      "type",
+      [&] {
+        for (const char key : keys) {
+          EVENT event{};
+          event.type = E_CHAR;
+          event.data.key.ch = static_cast<unsigned char>(key);
+          zemk_win_dispatch_event(g_window, &event);
+          zemk_app_process_pending_events();
+        }
+      },
+      [&] {
+        drop_edit();
+        g_edit = make_edit();
+        load_into(g_edit, paragraphs);
+        zemv_tx_set_sel(g_edit, at, 0, 0, at, 0, 0);
+      });
   uint16_t length = 0;
   for (uint16_t l = 0; l < zemv_tx_get_num_par_lines(g_edit, at); ++l)
     length += zemv_tx_get_num_chars(g_edit, at, l);
@@ -278,13 +279,13 @@ void type() {
 }
 
 void bmp() {
-  print_row("bmp", median_of([&] {
-              for (int i = 0; i < g_plan.sizes.decodes; ++i) {
-                ZEM_IMAGE* decoded = zemv_image_read_bmp_from_fn(g_plan.bitmap_file.c_str());
-                if (!decoded) return complain("the bitmap file was not decoded");
-                zemv_image_destroy(decoded);
-              }
-            }));
+  measure("bmp", [&] {
+    for (int i = 0; i < g_plan.sizes.decodes; ++i) {
+      ZEM_IMAGE* decoded = zemv_image_read_bmp_from_fn(g_plan.bitmap_file.c_str());
+      if (!decoded) return complain("the bitmap file was not decoded");
+      zemv_image_destroy(decoded);
+    }
+  });
 }
 
 struct Workload {
@@ -356,7 +357,7 @@ int32_t start_handler(WINDOW task, EVENT* event) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: zem_bench_app WORKLOAD RUNS [quick] [BITMAP FILE]\n", stderr);
+    std::fputs("usage: zem_bench_app WORKLOAD RUNS [quick] [paced] [BITMAP FILE]\n", stderr);
     return 2;
   }
   g_plan.workload = argv[1];
@@ -364,6 +365,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "quick") == 0)
       g_plan.sizes = Sizes::of(true);
+    else if (std::strcmp(argv[i], "paced") == 0)
+      g_plan.paced = true;
     else
       g_plan.bitmap_file = argv[i];
   }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
   bool quick = false;
-  int runs = 5;
+  int runs = 7;
   std::vector<std::string> workloads;
 };
 
@@ -59,12 +60,6 @@ double seconds_since(Clock::time_point start) {
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-double median_of(int runs, const std::function<double()>& run) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(run());
-  return median(times);
 }
 
 // An 800 × 600 window of our own on the X server with a shared back buffer, presented as the toolkit
@@ -88,7 +83,7 @@ class ReferenceWindow {
     pixels_ = static_cast<uint32_t*>(shmat(id, nullptr, 0));
     segment_ = xcb_generate_id(connection_);
     xcb_generic_error_t* error =
-        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment_, id, 0));
+        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment_, id, 1));
     shmctl(id, IPC_RMID, nullptr);
     if (error) fail("the X server takes no shared memory");
     std::memset(pixels_, 0, bytes);
@@ -105,6 +100,8 @@ class ReferenceWindow {
 
   // Shown while the references run, and out of the toolkit's way while it runs.
   void map() {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_map_window(connection_, window_);
     xcb_flush(connection_);
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
@@ -260,26 +257,63 @@ Finished run_program(const std::vector<std::string>& arguments) {
   return finished;
 }
 
-// The rows that zem_bench_app printed: name and median seconds.
-std::vector<std::pair<std::string, double>> toolkit_rows(const std::string& workload, const Options& options,
-                                                         const std::string& bitmap_file) {
-  std::vector<std::string> arguments = {g_programs + "/zem_bench_app", workload,
-                                        std::to_string(options.runs)};
-  if (options.quick) arguments.push_back("quick");
-  if (!bitmap_file.empty()) arguments.push_back(bitmap_file);
-  const Finished finished = run_program(arguments);
-  std::vector<std::pair<std::string, double>> rows;
-  size_t at = 0;
-  while (at < finished.output.size()) {
-    const size_t end = finished.output.find('\n', at);
-    const std::string line = finished.output.substr(at, end - at);
-    at = end == std::string::npos ? finished.output.size() : end + 1;
-    const size_t tab = line.find('\t');
-    if (tab != std::string::npos) rows.emplace_back(line.substr(0, tab), std::atof(line.c_str() + tab + 1));
+// zem_bench_app doing one workload, paced: each of its runs waits for a line from us and ends with a
+// line "name<TAB>seconds", so that a reference run can go between two of them.
+class PacedWorkload {
+ public:
+  PacedWorkload(const std::string& workload, const Options& options, const std::string& bitmap_file) {
+    std::vector<std::string> arguments = {g_programs + "/zem_bench_app", workload,
+                                          std::to_string(options.runs), "paced"};
+    if (options.quick) arguments.push_back("quick");
+    if (!bitmap_file.empty()) arguments.push_back(bitmap_file);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) fail("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+      fail("cannot start zem_bench_app");
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]), close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+    name_ = workload;
   }
-  if (rows.empty()) fail("zem_bench_app " + workload + " measured nothing");
-  return rows;
-}
+  ~PacedWorkload() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("zem_bench_app " + name_ + " failed");
+  }
+  PacedWorkload(const PacedWorkload&) = delete;
+  PacedWorkload& operator=(const PacedWorkload&) = delete;
+
+  // Lets one run go; false when the workload has done all of its runs.
+  bool run(std::string& row, double& seconds) {
+    std::fputs("go\n", to_);
+    std::fflush(to_);
+    char line[256];
+    if (!std::fgets(line, sizeof line, from_)) return false;
+    char* tab = std::strchr(line, '\t');
+    if (!tab) fail("zem_bench_app " + name_ + " said: " + line);
+    row.assign(line, tab);
+    seconds = std::atof(tab + 1);
+    return true;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  std::string name_;
+};
 
 void print_row(const std::string& name, double value, double reference, double target) {
   std::printf("%s\t%.4f\t%.4f\t%.2f\t%g\n", name.c_str(), value, reference, value / reference, target);
@@ -322,27 +356,40 @@ constexpr double kScalingTarget = 2.3;  // twice the work in at most this many t
 void toolkit_workload(const Target& t, const Options& options, ReferenceWindow& window,
                       const std::string& bitmap_file) {
   const Sizes sizes = Sizes::of(options.quick);
-  window.map();
-  double reference = 0;
-  switch (t.reference) {
-    case Target::kFill:
-      reference = median_of(options.runs, [&] { return fill_reference(window, sizes); });
-      break;
-    case Target::kImage:
-      reference = median_of(options.runs, [&] { return image_reference(window, sizes); });
-      break;
-    case Target::kBitmap:
-      reference = median_of(options.runs, [&] { return bitmap_reference(bitmap_file, sizes); });
-      break;
+  auto reference_run = [&] {
+    switch (t.reference) {
+      case Target::kFill:
+        return fill_reference(window, sizes);
+      case Target::kImage:
+        return image_reference(window, sizes);
+      case Target::kBitmap:
+        break;
+    }
+    return bitmap_reference(bitmap_file, sizes);
+  };
+  PacedWorkload workload(t.workload, options, t.reference == Target::kBitmap ? bitmap_file : "");
+  std::vector<double> references;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<double>> runs;
+  for (;;) {
+    window.map();
+    references.push_back(reference_run());
+    window.unmap();
+    std::string row;
+    double seconds = 0;
+    if (!workload.run(row, seconds)) break;
+    if (runs[row].empty()) order.push_back(row);
+    runs[row].push_back(seconds);
   }
-  window.unmap();
+  if (order.empty()) fail(std::string("zem_bench_app ") + t.workload + " measured nothing");
+  const double reference = median(references);
   double previous = 0;
-  for (const auto& [name, seconds] :
-       toolkit_rows(t.workload, options, t.reference == Target::kBitmap ? bitmap_file : "")) {
-    if (name.ends_with("-x2"))
-      print_row(name, seconds, previous, kScalingTarget);
+  for (const std::string& row : order) {
+    const double seconds = median(runs[row]);
+    if (row.ends_with("-x2"))
+      print_row(row, seconds, previous, kScalingTarget);
     else
-      print_row(name, seconds, reference, t.target);
+      print_row(row, seconds, reference, t.target);
     previous = seconds;
   }
 }
@@ -375,6 +422,7 @@ bool wanted(const Options& options, const char* workload) {
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
+  std::signal(SIGPIPE, SIG_IGN);  // a workload that has done its runs no longer reads
   g_programs = std::filesystem::canonical("/proc/self/exe").parent_path().string();
   ReferenceWindow window;
   const std::filesystem::path folder =

@@ -13,6 +13,24 @@ thread_local std::vector<uint32_t> t_row;
 
 uint32_t* row_buffer(size_t n) { return grow(t_row, n); }
 
+// Copies count 32-bit pixels without their top byte, eight at a time: images are drawn by the frame,
+// and a pixel at a time would cost more than the rest of the drawing.
+void copy_rgb(const uint8_t* from, int count, uint32_t* out) {
+  using Eight = uint32_t __attribute__((vector_size(32)));
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Eight v;
+    std::memcpy(&v, from + 4 * static_cast<ptrdiff_t>(x), sizeof v);
+    v &= 0xFFFFFF;
+    std::memcpy(out + x, &v, sizeof v);
+  }
+  for (; x < count; ++x) {
+    uint32_t v;
+    std::memcpy(&v, from + 4 * static_cast<ptrdiff_t>(x), 4);
+    out[x] = v & 0xFFFFFF;
+  }
+}
+
 // Reads pixels x0 <= x < x1 of row y (from the top) of bits as 0x00RRGGBB.
 void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
   const uint8_t* row = b.data + static_cast<ptrdiff_t>(b.bottom_up ? b.height - 1 - y : y) * b.stride;
@@ -36,11 +54,7 @@ void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
       }
       break;
     default:
-      for (int x = x0; x < x1; ++x) {
-        uint32_t v;
-        std::memcpy(&v, row + 4 * static_cast<ptrdiff_t>(x), 4);
-        *out++ = v & 0xFFFFFF;
-      }
+      copy_rgb(row + 4 * static_cast<ptrdiff_t>(x0), x1 - x0, out);
   }
 }
 

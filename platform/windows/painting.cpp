@@ -93,7 +93,7 @@ void compute_visible(Window* window) {
 void add_damage(void* context, int x, int y, int width, int height) {
   auto* space = static_cast<WindowPs*>(context);
   Window* window = window_of(space->hwnd);
-  if (Window* top = window ? top_level_of(window) : nullptr) top->damage.add(x, y, width, height);
+  if (Window* top = window ? top_level_of(window) : nullptr) top->damage.add_coarse(x, y, width, height);
 }
 
 void refresh(WindowPs* space) {
@@ -644,9 +644,9 @@ PM_API LONG WinRealizePalette(HWND hwnd, HPS, ULONG* changed) {
 
 namespace {
 
-// Calls each pixel span of rect (window coordinates of the space) inside the space's clip.
-template <class Span>
-BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
+// Calls each box of rect (window coordinates of the space) inside the space's clip, in buffer pixels.
+template <class BoxFn>
+BOOL for_each_box(HPS hps, const RECTL* rect, BoxFn box) {
   PaintTarget* target = gpi_window_ps_target(hps);
   if (!target || !rect) return FALSE;
   if (!target->buffer.pixels || !target->clip) return TRUE;
@@ -666,8 +666,7 @@ BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
     const int bx1 = std::max({x1, boxes[i].x1, 0}), bx2 = std::min({x2, boxes[i].x2, buffer.width});
     const int by1 = std::max({y1, boxes[i].y1, 0}), by2 = std::min({y2, boxes[i].y2, buffer.height});
     if (bx1 >= bx2 || by1 >= by2) continue;
-    for (int y = by1; y < by2; ++y)
-      span(buffer.pixels + static_cast<size_t>(y) * buffer.stride + bx1, bx2 - bx1);
+    box(buffer, bx1, by1, bx2 - bx1, by2 - by1);
     if (target->damage) target->damage(target->context, bx1, by1, bx2 - bx1, by2 - by1);
   }
   pixman_region32_fini(&own);
@@ -683,13 +682,18 @@ extern "C" {
 PM_API BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color) {
   if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::fill_rect(hps, *rect, color) : FALSE;
   const uint32_t rgb = gpi_resolve_colour(hps, color) & 0x00FFFFFF;
-  return for_each_box(hps, rect, [rgb](uint32_t* row, int width) { std::fill(row, row + width, rgb); });
+  return for_each_box(hps, rect, [rgb](const PixelBuffer& buffer, int x, int y, int width, int height) {
+    pixman_fill(buffer.pixels, buffer.stride, 32, x, y, width, height, rgb);
+  });
 }
 
 PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect) {
   if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::invert_rect(hps, *rect) : FALSE;
-  return for_each_box(hps, rect, [](uint32_t* row, int width) {
-    for (int x = 0; x < width; ++x) row[x] ^= 0x00FFFFFF;
+  return for_each_box(hps, rect, [](const PixelBuffer& buffer, int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+      uint32_t* pixel = buffer.pixels + static_cast<size_t>(row) * buffer.stride + x;
+      for (int i = 0; i < width; ++i) pixel[i] ^= 0x00FFFFFF;
+    }
   });
 }
 
