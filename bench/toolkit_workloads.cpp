@@ -240,7 +240,7 @@ void load() {
     const int count = g_plan.sizes.paragraphs * factor;
     const std::vector<std::string> paragraphs = bench::texts(count, 100);
     measure(
-        factor == 1 ? "controls" : "controls-x2", [&] { load_into(g_edit, paragraphs); },
+        factor == 1 ? "load" : "load-x2", [&] { load_into(g_edit, paragraphs); },
         [&] {
           drop_edit();
           g_edit = make_edit();
