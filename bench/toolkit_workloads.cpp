@@ -76,8 +76,13 @@ void measure(
   }
 }
 
-// Something that the work should have left and did not: the row's time would mean nothing.
-void complain(const char* what) { std::fprintf(stderr, "zem_bench_app: %s\n", what); }
+// Something that the work should have left and did not: its times would mean nothing, so the program
+// ends with 1 once the workload is over.
+bool g_failed = false;
+void complain(const char* what) {
+  std::fprintf(stderr, "zem_bench_app: %s\n", what);
+  g_failed = true;
+}
 
 // The whole window repainted in one paint, by draw.
 void one_paint(const char* name, const std::function<void(WINDOW)>& draw) {
@@ -317,6 +322,7 @@ int32_t document_handler(WINDOW window, EVENT* event) {
         pm_test_save_png(HWND_DESKTOP, shot);  // only on the memory display
       }
       std::fflush(stdout);
+      if (g_failed) std::exit(1);
       zemv_app_destroy();
       return 0;
     default:
