@@ -172,7 +172,7 @@ void bmp_read_rows24(const BMP_READ_CTX& ctx, const uint8_t* bits, uint8_t* row)
 
 // Rows that are converted on the way are read this many bytes at a time (at least one row), so that a
 // large file costs a few reads rather than one a row.
-constexpr size_t kRowBlockBytes = 256 * 1024;
+constexpr size_t kRowBlockBytes = size_t{256} * 1024;
 
 // How many file rows the next read takes, from image row y upward: one for rows read straight into the
 // image and for the last row, which may be cut short; otherwise a block that stops short of the last.
