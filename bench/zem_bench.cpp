@@ -10,6 +10,7 @@
 // twice the work of the row before them, which is their reference. --quick does a tenth of the work
 // once, to show that everything still runs; its times mean nothing.
 #include <pixman.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/ipc.h>
 #include <sys/resource.h>
@@ -44,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
   bool quick = false;
-  int runs = 7;
+  int runs = 9;
   std::vector<std::string> workloads;
 };
 
@@ -423,6 +424,11 @@ bool wanted(const Options& options, const char* workload) {
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
   std::signal(SIGPIPE, SIG_IGN);  // a workload that has done its runs no longer reads
+  // The references and the toolkit run on one processor (our programs inherit it), so that a ratio does
+  // not depend on where the system happened to put each of them.
+  cpu_set_t one{};
+  CPU_SET(sched_getcpu(), &one);
+  sched_setaffinity(0, sizeof one, &one);
   g_programs = std::filesystem::canonical("/proc/self/exe").parent_path().string();
   ReferenceWindow window;
   const std::filesystem::path folder =

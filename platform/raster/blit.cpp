@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/raster/scratch.h"
 
 namespace pm::raster {
@@ -13,17 +17,23 @@ thread_local std::vector<uint32_t> t_row;
 
 uint32_t* row_buffer(size_t n) { return grow(t_row, n); }
 
-// Copies count 32-bit pixels without their top byte, eight at a time: images are drawn by the frame,
-// and a pixel at a time would cost more than the rest of the drawing.
+// Copies count 32-bit pixels without their top byte, sixteen at a time: images are drawn by the frame,
+// and a pixel at a time would cost more than all the rest of the drawing.
 void copy_rgb(const uint8_t* from, int count, uint32_t* out) {
-  using Eight = uint32_t __attribute__((vector_size(32)));
   int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    Eight v;
-    std::memcpy(&v, from + 4 * static_cast<ptrdiff_t>(x), sizeof v);
-    v &= 0xFFFFFF;
-    std::memcpy(out + x, &v, sizeof v);
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 16 <= count; x += 16) {
+    const auto* in = reinterpret_cast<const __m128i*>(from + 4 * static_cast<ptrdiff_t>(x));
+    auto* to = reinterpret_cast<__m128i*>(out + x);
+    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+    const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+    _mm_storeu_si128(to, _mm_and_si128(a, rgb));
+    _mm_storeu_si128(to + 1, _mm_and_si128(b, rgb));
+    _mm_storeu_si128(to + 2, _mm_and_si128(c, rgb));
+    _mm_storeu_si128(to + 3, _mm_and_si128(d, rgb));
   }
+#endif
   for (; x < count; ++x) {
     uint32_t v;
     std::memcpy(&v, from + 4 * static_cast<ptrdiff_t>(x), 4);
