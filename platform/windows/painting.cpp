@@ -60,6 +60,33 @@ bool overlaps(pixman_region32_t* region, const Window* child, Point at, const Wi
   return x < box->x2 && x + child->cx > box->x1 && y < box->y2 && y + child->cy > box->y1;
 }
 
+// Whether two shown children of parent overlap, worked out once a clip stamp: the children of a dialog
+// or a grid of buttons lie side by side, and then no sibling takes anything from another.
+bool children_overlap(Window* parent) {
+  if (parent->overlap_stamp == g_clip_stamp) return parent->children_overlap;
+  struct Box {
+    LONG x1, y1, x2, y2;
+  };
+  std::vector<Box> boxes;
+  for (const Window* child : parent->children) {
+    if ((child->style & WS_VISIBLE) && child->cx > 0 && child->cy > 0)
+      boxes.push_back({child->x, child->y, child->x + child->cx, child->y + child->cy});
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x1 < b.x1; });
+  bool overlap = false;
+  for (size_t i = 0; i < boxes.size() && !overlap; ++i) {
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].x1 < boxes[i].x2; ++j) {
+      if (boxes[j].y1 < boxes[i].y2 && boxes[j].y2 > boxes[i].y1) {
+        overlap = true;
+        break;
+      }
+    }
+  }
+  parent->children_overlap = overlap;
+  parent->overlap_stamp = g_clip_stamp;
+  return overlap;
+}
+
 void compute_visible(Window* window) {
   Region& out = window->visible;
   out.clear();
@@ -72,6 +99,7 @@ void compute_visible(Window* window) {
     Window* parent = child->parent;
     const Point at = origin_in_surface(parent);
     intersect_rect(out.get(), at.x, at.y, parent->cx, parent->cy);
+    if (!children_overlap(parent)) continue;
     bool above = false;
     for (Window* sibling : parent->children) {
       if (sibling == child) {
