@@ -111,9 +111,11 @@ void* mem_default_realloc(void* p, int32_t size) {
   return moved;
 }
 
+// calloc: a large block comes zeroed from the system, with no pass over it.
 void* mem_default_zalloc(int32_t size) {
-  void* p = mem_default_alloc(size);
-  if (p) std::memset(p, 0, heap_size(size));
+  if (size < 0) return nullptr;
+  void* p = std::calloc(1, heap_size(size));
+  if (!p && retry_after_failure(size)) p = std::calloc(1, heap_size(size));
   return p;
 }
 

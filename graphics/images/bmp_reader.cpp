@@ -170,20 +170,36 @@ void bmp_read_rows24(const BMP_READ_CTX& ctx, const uint8_t* bits, uint8_t* row)
   }
 }
 
-// Reads one file row into image row y; false when the stream falls short.
-bool read_row(BMP_READ_CTX& ctx, ZEM_IMAGE* image, int32_t y) {
-  uint8_t* row = zemv_image_get_scanline(image, static_cast<int16_t>(y));
+// Rows that are converted on the way are read this many bytes at a time (at least one row), so that a
+// large file costs a few reads rather than one a row.
+constexpr size_t kRowBlockBytes = size_t{256} * 1024;
+
+// How many file rows the next read takes, from image row y upward: one for rows read straight into the
+// image and for the last row, which may be cut short; otherwise a block that stops short of the last.
+int32_t rows_to_read(const BMP_READ_CTX& ctx, int32_t y) {
+  if (ctx.bit_count == 1 || ctx.bit_count == 8 || y == 0) return 1;
+  const auto per_block = static_cast<int32_t>(kRowBlockBytes / static_cast<size_t>(ctx.file_row_bytes));
+  return std::clamp(per_block, 1, y);
+}
+
+// Reads count file rows into image rows y, y - 1 and so on; false when the stream falls short.
+bool read_rows(BMP_READ_CTX& ctx, ZEM_IMAGE* image, int32_t y, int32_t count) {
   const auto n = static_cast<size_t>(ctx.file_row_bytes);
   if (ctx.bit_count == 1 || ctx.bit_count == 8) {
+    uint8_t* row = zemv_image_get_scanline(image, static_cast<int16_t>(y));
     if (!iostr_read_exact(ctx.stream, row, n)) return false;
     if (ctx.bit_count == 1) bmp_read_rows1(ctx, row);
     return true;
   }
-  if (!bmp_read_block(ctx, n)) return false;
-  if (ctx.bit_count == 4) {
-    bmp_read_rows4(ctx, ctx.buffer.get(), row);
-  } else {
-    bmp_read_rows24(ctx, ctx.buffer.get(), row);
+  if (!bmp_read_block(ctx, n * static_cast<size_t>(count))) return false;
+  for (int32_t k = 0; k < count; ++k) {
+    uint8_t* row = zemv_image_get_scanline(image, static_cast<int16_t>(y - k));
+    const uint8_t* bits = ctx.buffer.get() + n * static_cast<size_t>(k);
+    if (ctx.bit_count == 4) {
+      bmp_read_rows4(ctx, bits, row);
+    } else {
+      bmp_read_rows24(ctx, bits, row);
+    }
   }
   return true;
 }
@@ -215,8 +231,9 @@ ZEM_IMAGE* zemv_image_read_bmp(ZEM_IOSTR* stream) {
       zemv_image_create(ctx.format, static_cast<int16_t>(ctx.width), static_cast<int16_t>(ctx.height), 0);
   if (!image) return nullptr;
   ctx.image_row_bytes = image->stride;
-  for (int32_t y = ctx.height - 1; y >= 0; --y) {
-    if (read_row(ctx, image, y)) continue;
+  for (int32_t y = ctx.height - 1, count = 0; y >= 0; y -= count) {
+    count = rows_to_read(ctx, y);
+    if (read_rows(ctx, image, y, count)) continue;
     if (y > 0) {
       zemv_image_destroy(image);
       return nullptr;

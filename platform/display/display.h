@@ -176,6 +176,8 @@ class Display {
   virtual PixelBuffer desktop_buffer() = 0;
   // Copies these rectangles of the back buffer to the screen; they are clipped to the surface.
   virtual void present(SurfaceId surface, const Rect* rects, size_t count) = 0;
+  // Returns once the display has carried out everything asked of it so far: on X11 one round trip.
+  virtual void sync() = 0;
 
   // The next waiting event; false when there is none.
   virtual bool next_event(Event& event) = 0;

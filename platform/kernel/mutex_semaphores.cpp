@@ -41,11 +41,14 @@ struct Ownership {
     return true;
   }
 
+  // Whether me can take it at once, with no wait.
+  bool free_for(TID me) const { return owner == 0 || owner == me; }
+
   bool give(TID me) {
     if (owner != me || count == 0) return false;
     if (--count == 0) {
       owner = 0;
-      released.notify_one();
+      if (waiters) released.notify_one();
     }
     return true;
   }
@@ -109,7 +112,8 @@ class MutexTable {
     MutexSlot* slot = find(handle);
     if (!slot) return ERROR_INVALID_HANDLE;
     const TID me = current_thread_id();
-    if (timeout == SEM_INDEFINITE_WAIT) {
+    // Most requests find the mutex free: only a wait needs to know the time.
+    if (timeout == SEM_INDEFINITE_WAIT || slot->state.free_for(me)) {
       slot->state.take<std::chrono::steady_clock::time_point>(lock, me, nullptr);
     } else {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);

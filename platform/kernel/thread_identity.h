@@ -9,4 +9,7 @@ namespace pm::kernel {
 // thread's first call and kept until it ends.
 TID current_thread_id();
 
+// The process's id, without a call into the system after the first (a fork asks again).
+PID current_process_id();
+
 }  // namespace pm::kernel

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,24 @@ ULONG stack_size_for(ULONG asked) {
 
 }  // namespace
 
-TID current_thread_id() { return thread_block().tid; }
+// The id once known, in a plain thread-local that needs no call to reach: every lock asks for it.
+static thread_local TID t_known_id __attribute__((tls_model("initial-exec"))) = 0;
+
+TID current_thread_id() {
+  if (t_known_id == 0) t_known_id = thread_block().tid;
+  return t_known_id;
+}
+
+PID current_process_id() {
+  static std::atomic<PID> known{0};
+  static const bool forgotten_on_fork = pthread_atfork(nullptr, nullptr, [] { known = 0; }) == 0;
+  PID pid = known.load(std::memory_order_relaxed);
+  if (pid == 0 || !forgotten_on_fork) {
+    pid = static_cast<PID>(getpid());
+    known.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
 
 }  // namespace pm::kernel
 

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/raster/scratch.h"
 
 namespace pm::raster {
@@ -12,6 +16,30 @@ namespace {
 thread_local std::vector<uint32_t> t_row;
 
 uint32_t* row_buffer(size_t n) { return grow(t_row, n); }
+
+// Copies count 32-bit pixels without their top byte, sixteen at a time: images are drawn by the frame,
+// and a pixel at a time would cost more than all the rest of the drawing.
+void copy_rgb(const uint8_t* from, int count, uint32_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 16 <= count; x += 16) {
+    const auto* in = reinterpret_cast<const __m128i*>(from + 4 * static_cast<ptrdiff_t>(x));
+    auto* to = reinterpret_cast<__m128i*>(out + x);
+    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+    const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+    _mm_storeu_si128(to, _mm_and_si128(a, rgb));
+    _mm_storeu_si128(to + 1, _mm_and_si128(b, rgb));
+    _mm_storeu_si128(to + 2, _mm_and_si128(c, rgb));
+    _mm_storeu_si128(to + 3, _mm_and_si128(d, rgb));
+  }
+#endif
+  for (; x < count; ++x) {
+    uint32_t v;
+    std::memcpy(&v, from + 4 * static_cast<ptrdiff_t>(x), 4);
+    out[x] = v & 0xFFFFFF;
+  }
+}
 
 // Reads pixels x0 <= x < x1 of row y (from the top) of bits as 0x00RRGGBB.
 void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
@@ -36,11 +64,7 @@ void fetch_bits(const Bits& b, int y, int x0, int x1, uint32_t* out) {
       }
       break;
     default:
-      for (int x = x0; x < x1; ++x) {
-        uint32_t v;
-        std::memcpy(&v, row + 4 * static_cast<ptrdiff_t>(x), 4);
-        *out++ = v & 0xFFFFFF;
-      }
+      copy_rgb(row + 4 * static_cast<ptrdiff_t>(x0), x1 - x0, out);
   }
 }
 

@@ -40,9 +40,17 @@ constexpr Pattern kBlank{};
 // n pixels of one colour, at the speed of memory: four pixels a store once the run is long enough.
 void fill_pixels(uint32_t* p, int n, uint32_t colour) {
 #if defined(__SSE2__)
+  // Aligned stores, four at a time: spans of shapes are short, and unaligned ones cost half again.
   if (n >= 8) {
+    for (; reinterpret_cast<uintptr_t>(p) & 15; --n) *p++ = colour;
     const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
-    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    for (; n >= 16; n -= 16, p += 16) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), v);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
   }
 #endif
   for (; n > 0; --n) *p++ = colour;

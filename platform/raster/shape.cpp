@@ -12,6 +12,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// std::floor without the call into the maths library, for values well inside 64 bits.
+int64_t floor_of(double v) {
+  const auto t = static_cast<int64_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+
 // One span on each row of a shape: pixels l..r (inclusive); l > r on rows the shape does not cross.
 struct Row {
   int l, r;
@@ -29,11 +35,14 @@ class EllipseRows {
         a_(static_cast<double>(box.width()) / 2.0 - 0.1),
         b_(static_cast<double>(box.height()) / 2.0 - 0.1) {}
 
+  // Row y and row mirror_sum() - y are the same.
+  int64_t mirror_sum() const { return c2y_; }
+
   Row operator()(int y) const {
     if (y < box_.y0 || y >= box_.y1) return {1, 0};
     const double dy = (2.0 * y - static_cast<double>(c2y_)) / 2.0 / b_;
     const double hw = a_ * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-    auto r = static_cast<int64_t>(std::floor((static_cast<double>(c2x_) + 2.0 * hw) / 2.0));
+    auto r = floor_of((static_cast<double>(c2x_) + 2.0 * hw) / 2.0);
     // At least the middle pixel (or two); the shift halves rounding down, also below zero.
     r = std::clamp<int64_t>(r, (c2x_ + 1) >> 1, box_.x1 - 1);
     return {static_cast<int>(c2x_ - r), static_cast<int>(r)};
@@ -54,6 +63,8 @@ class BoxRows {
         corner_({0, 0, cw_, ch_}) {
     if (cw_ < 2 || ch_ < 2) cw_ = ch_ = 0;
   }
+
+  int64_t mirror_sum() const { return int64_t{box_.y0} + box_.y1 - 1; }
 
   Row operator()(int y) const {
     if (y < box_.y0 || y >= box_.y1) return {1, 0};
@@ -164,14 +175,19 @@ void outline_pixels(Surface& surface, const Rect& box, const Rows& rows, const P
 }
 
 // The rows of a shape from y0 - 1 to y1, worked out once: filling and outlining each read them three
-// times. The memory is kept per thread and only grows.
+// times. The shapes are symmetric top to bottom, so a row already worked out serves its mirror. The
+// memory is kept per thread and only grows.
 template <class Rows>
 class CachedRows {
  public:
   CachedRows(const Rows& rows, int y0, int y1) : y0_(y0 - 1) {
     thread_local std::vector<Row> memory;
     rows_ = grow(memory, static_cast<size_t>(y1) - y0 + 2);
-    for (int y = y0 - 1; rows_ && y <= y1; ++y) rows_[y - y0_] = rows(y);
+    const int64_t sum = rows.mirror_sum();
+    for (int y = y0 - 1; rows_ && y <= y1; ++y) {
+      const int64_t mirror = sum - y;
+      rows_[y - y0_] = mirror >= y0_ && mirror < y ? rows_[mirror - y0_] : rows(y);
+    }
   }
   explicit operator bool() const { return rows_ != nullptr; }
   Row operator()(int y) const { return rows_[y - y0_]; }

@@ -60,6 +60,33 @@ bool overlaps(pixman_region32_t* region, const Window* child, Point at, const Wi
   return x < box->x2 && x + child->cx > box->x1 && y < box->y2 && y + child->cy > box->y1;
 }
 
+// Whether two shown children of parent overlap, worked out once a clip stamp: the children of a dialog
+// or a grid of buttons lie side by side, and then no sibling takes anything from another.
+bool children_overlap(Window* parent) {
+  if (parent->overlap_stamp == g_clip_stamp) return parent->children_overlap;
+  struct Box {
+    LONG x1, y1, x2, y2;
+  };
+  std::vector<Box> boxes;
+  for (const Window* child : parent->children) {
+    if ((child->style & WS_VISIBLE) && child->cx > 0 && child->cy > 0)
+      boxes.push_back({child->x, child->y, child->x + child->cx, child->y + child->cy});
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x1 < b.x1; });
+  bool overlap = false;
+  for (size_t i = 0; i < boxes.size() && !overlap; ++i) {
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].x1 < boxes[i].x2; ++j) {
+      if (boxes[j].y1 < boxes[i].y2 && boxes[j].y2 > boxes[i].y1) {
+        overlap = true;
+        break;
+      }
+    }
+  }
+  parent->children_overlap = overlap;
+  parent->overlap_stamp = g_clip_stamp;
+  return overlap;
+}
+
 void compute_visible(Window* window) {
   Region& out = window->visible;
   out.clear();
@@ -72,6 +99,7 @@ void compute_visible(Window* window) {
     Window* parent = child->parent;
     const Point at = origin_in_surface(parent);
     intersect_rect(out.get(), at.x, at.y, parent->cx, parent->cy);
+    if (!children_overlap(parent)) continue;
     bool above = false;
     for (Window* sibling : parent->children) {
       if (sibling == child) {
@@ -94,7 +122,7 @@ void compute_visible(Window* window) {
 void add_damage(void* context, int x, int y, int width, int height) {
   auto* space = static_cast<WindowPs*>(context);
   Window* window = window_of(space->hwnd);
-  if (Window* top = window ? top_level_of(window) : nullptr) top->damage.add(x, y, width, height);
+  if (Window* top = window ? top_level_of(window) : nullptr) top->damage.add_coarse(x, y, width, height);
 }
 
 void refresh(WindowPs* space) {
@@ -508,6 +536,14 @@ PM_API BOOL WinUpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
+PM_API BOOL pm_display_sync(void) {
+  Display* shown_on = display();
+  if (!shown_on || !on_display_thread()) return FALSE;
+  present_damage();
+  shown_on->sync();
+  return TRUE;
+}
+
 PM_API LONG WinQueryUpdateRegion(HWND hwnd, HRGN hrgn) {
   Window* window = window_of(hwnd);
   pixman_region32_t* region = gpi_region_of(hrgn);
@@ -658,9 +694,9 @@ PM_API LONG WinRealizePalette(HWND hwnd, HPS, ULONG* changed) {
 
 namespace {
 
-// Calls each pixel span of rect (window coordinates of the space) inside the space's clip.
-template <class Span>
-BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
+// Calls each box of rect (window coordinates of the space) inside the space's clip, in buffer pixels.
+template <class BoxFn>
+BOOL for_each_box(HPS hps, const RECTL* rect, BoxFn box) {
   PaintTarget* target = gpi_window_ps_target(hps);
   if (!target || !rect) return FALSE;
   if (!target->buffer.pixels || !target->clip) return TRUE;
@@ -680,8 +716,7 @@ BOOL for_each_box(HPS hps, const RECTL* rect, Span span) {
     const int bx1 = std::max({x1, boxes[i].x1, 0}), bx2 = std::min({x2, boxes[i].x2, buffer.width});
     const int by1 = std::max({y1, boxes[i].y1, 0}), by2 = std::min({y2, boxes[i].y2, buffer.height});
     if (bx1 >= bx2 || by1 >= by2) continue;
-    for (int y = by1; y < by2; ++y)
-      span(buffer.pixels + static_cast<size_t>(y) * buffer.stride + bx1, bx2 - bx1);
+    box(buffer, bx1, by1, bx2 - bx1, by2 - by1);
     if (target->damage) target->damage(target->context, bx1, by1, bx2 - bx1, by2 - by1);
   }
   pixman_region32_fini(&own);
@@ -697,13 +732,18 @@ extern "C" {
 PM_API BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color) {
   if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::fill_rect(hps, *rect, color) : FALSE;
   const uint32_t rgb = gpi_resolve_colour(hps, color) & 0x00FFFFFF;
-  return for_each_box(hps, rect, [rgb](uint32_t* row, int width) { std::fill(row, row + width, rgb); });
+  return for_each_box(hps, rect, [rgb](const PixelBuffer& buffer, int x, int y, int width, int height) {
+    pixman_fill(buffer.pixels, buffer.stride, 32, x, y, width, height, rgb);
+  });
 }
 
 PM_API BOOL WinInvertRect(HPS hps, const RECTL* rect) {
   if (!gpi_window_ps_target(hps)) return rect ? pm::gpi::invert_rect(hps, *rect) : FALSE;
-  return for_each_box(hps, rect, [](uint32_t* row, int width) {
-    for (int x = 0; x < width; ++x) row[x] ^= 0x00FFFFFF;
+  return for_each_box(hps, rect, [](const PixelBuffer& buffer, int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+      uint32_t* pixel = buffer.pixels + static_cast<size_t>(row) * buffer.stride + x;
+      for (int i = 0; i < width; ++i) pixel[i] ^= 0x00FFFFFF;
+    }
   });
 }
 

@@ -113,6 +113,9 @@ struct Window {
   Region invalid;  // what must be painted, window device coordinates
   Region visible;  // the visible part, window device coordinates; valid while clip_stamp matches
   uint64_t clip_stamp = 0;
+  // Whether two of its shown children overlap; valid while overlap_stamp matches the clip stamp.
+  bool children_overlap = false;
+  uint64_t overlap_stamp = 0;
   PaintTarget target;  // kept current for the presentation spaces of the window
 };
 

@@ -511,7 +511,7 @@ PM_API PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc) {
 PM_API BOOL WinQueryWindowProcess(HWND hwnd, PID* pid, TID* tid) {
   Window* window = window_of(hwnd);
   if (!window) return FALSE;
-  if (pid) *pid = static_cast<PID>(getpid());
+  if (pid) *pid = pm::kernel::current_process_id();
   if (tid) *tid = window->tid;
   return TRUE;
 }

@@ -210,6 +210,38 @@ TEST(FrameOnDesktop, AnIdleProgramSleepsUntilAMessageComes) {
   });
 }
 
+TEST(FrameOnDesktop, AnIdleProgramWithACaretWakesOnlyToBlinkIt) {
+  zem_test::in_fresh_process([] {
+    XServer server(true);
+    ASSERT_TRUE(server.ok()) << "Xvfb or openbox cannot start";
+    unsetenv("ZEM_DISPLAY");
+    HAB hab = 0;
+    const HWND frame = open_frame(hab, "Caret");
+    ASSERT_NE(frame, 0u);
+    WinStopTimer(hab, 0, g_tick);
+    const HWND client = WinWindowFromID(frame, FID_CLIENT);
+    ASSERT_TRUE(WinCreateCursor(client, 20, 20, 2, 16, CURSOR_SOLID, nullptr));
+    ASSERT_TRUE(WinShowCursor(client, TRUE));
+    QMSG message;
+    while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
+    std::thread poster([frame] {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      WinPostMsg(frame, WM_USER, nullptr, nullptr);
+    });
+    const long start = zem_test::now_ms(), before = switches_of_this_thread();
+    EXPECT_TRUE(WinWaitMsg(hab, 0, 0));
+    const long woken = switches_of_this_thread() - before, slept = zem_test::now_ms() - start;
+    poster.join();
+    EXPECT_GE(slept, 1900) << "it waited for the message";
+    // Two seconds of a caret that blinks every half second: four wake-ups, and a few to spare.
+    EXPECT_GE(woken, 3) << "the caret blinks";
+    EXPECT_LE(woken, 8) << "wake-ups in two seconds with a caret";
+    WinDestroyCursor(client);
+    WinDestroyWindow(frame);
+    WinTerminate(hab);
+  });
+}
+
 std::string frame_pixels_file() { return zem::test::shared_temp_file("frame_pixels_x11.bin"); }
 
 // The frame on X11 without a window manager, its pixels as the X server holds them, kept in a file.

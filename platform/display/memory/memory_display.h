@@ -57,6 +57,7 @@ class MemoryDisplay final : public Display {
   PixelBuffer back_buffer(SurfaceId surface) override;
   PixelBuffer desktop_buffer() override;
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
+  void sync() override {}
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
   // As wait, but for a message that no input can give (another thread's news): the script's turn has

@@ -641,6 +641,11 @@ void X11Display::present(SurfaceId id, const Rect* rects, size_t count) {
   xcb_flush(connection_);
 }
 
+void X11Display::sync() {
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  check_connection();
+}
+
 // Events.
 
 void X11Display::post(Event event) {

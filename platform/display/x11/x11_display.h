@@ -58,6 +58,7 @@ class X11Display final : public Display {
   // The root window belongs to the host and its other programs: the screen's space draws nothing.
   PixelBuffer desktop_buffer() override { return {}; }
   void present(SurfaceId surface, const Rect* rects, size_t count) override;
+  void sync() override;
   bool next_event(Event& event) override;
   void wait(int timeout_ms) override;
   void clipboard_offer(Selection selection, std::vector<ClipItem> items) override;

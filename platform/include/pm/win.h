@@ -123,6 +123,9 @@ PM_API BOOL WinWaitMsg(HAB hab, ULONG first, ULONG last);
 /* Calls the procedure of qmsg->hwnd with the message and gives its result; a message for window 0,
  * or for a window that no longer exists, is dropped with 0. */
 PM_API MRESULT WinDispatchMsg(HAB hab, const QMSG* qmsg);
+/* Shows what was painted and returns once the display has shown it: on X11 after one round trip to
+ * the server. For measuring programs; GUI thread. FALSE without a display or on another thread. */
+PM_API BOOL pm_display_sync(void);
 
 /* Calls the window's procedure at once (on its own thread: a window of another thread is refused
  * with 0) and gives its result. */
