@@ -103,7 +103,8 @@ using namespace pm::dialogs;
 extern "C" {
 
 PM_API ULONG WinProcessDlg(HWND hwnd) {
-  if (!dialog_of(hwnd)) return DID_ERROR;
+  win::Queue* queue = win::current_queue();
+  if (!dialog_of(hwnd) || !queue) return DID_ERROR;
   const HWND owner = top_of(WinQueryWindow(hwnd, QW_OWNER));
   const HWND was_active = WinQueryActiveWindow(HWND_DESKTOP);
   const bool disable_owner = owner && owner != top_of(hwnd) && WinIsWindowEnabled(owner);
@@ -112,8 +113,6 @@ PM_API ULONG WinProcessDlg(HWND hwnd) {
     WinShowWindow(hwnd, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
   }
-  win::Queue* queue = win::current_queue();
-  if (!queue) return DID_ERROR;
   const HAB hab = win::hab_of(queue->tid);
   QMSG message;
   t_modal_loops.push_back(hwnd);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
@@ -474,6 +475,18 @@ TEST_F(DialogTest, AGroupBoxShowsAndPassesOnWhatLiesInsideItInEitherOrder) {
     pump();
   }
   EXPECT_TRUE(looks[0] == looks[1]) << "the dialog looks different with its group box first";
+}
+
+// A thread with no message queue cannot run a dialog, and leaves its owner as it was.
+TEST_F(DialogTest, AThreadWithoutAQueueCannotRunADialogAndLeavesItsOwnerEnabled) {
+  const std::vector<uint8_t> bytes = sample();
+  const HWND dialog = create(bytes);
+  ASSERT_NE(dialog, 0u);
+  ULONG result = 0;
+  std::thread([&] { result = WinProcessDlg(dialog); }).join();
+  EXPECT_EQ(result, static_cast<ULONG>(DID_ERROR));
+  EXPECT_TRUE(WinIsWindowEnabled(owner_));
+  WinDestroyWindow(dialog);
 }
 
 }  // namespace
