@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pm/controls.h"
+#include "pm/dialogs.h"
 #include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
@@ -118,6 +119,21 @@ TEST(Dialogs, AModalDialogRunsInsideTheCallWithTheOtherWindowsDisabled) {
     EXPECT_TRUE(enabled(app.task()));
     EXPECT_TRUE(enabled(modeless));
     EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+// Dismissed through PM rather than the library, the dialog still gives the other windows back.
+TEST(Dialogs, AModalDialogDismissedThroughPmEnablesTheWindowsItDisabled) {
+  test::run_app({}, [](App& app) {
+    WINDOW modeless = make_modeless(app);
+    app.on_idle([] {
+      ASSERT_TRUE(zemk_vobj_is_valid(g_dialog));
+      WinDismissDlg(g_dialog->client, DID_OK);
+      pm_test_key(VK_SHIFT, 0);  // the loop wakes, and sees the dialog dismissed
+    });
+    run_modal();
+    EXPECT_TRUE(enabled(app.task()));
+    EXPECT_TRUE(enabled(modeless));
   });
 }
 

@@ -265,11 +265,14 @@ WINDOW finish_modeless(DialogRecord* record, HWND hwnd) {
   return record;
 }
 
-// Runs the dialog until it is dismissed. A resource dialog of any type but the two runs here too, without
-// the bookkeeping of a modal one: it disables nothing and is not the current modal window., then destroys it
-// (its record goes with E_DESTROY).
+// Runs the dialog until it is dismissed, then destroys it (its record goes with E_DESTROY). A resource
+// dialog of any type but the two runs here too, without the bookkeeping of a modal one: it disables
+// nothing and is not the current modal window. However the dialog was dismissed, the windows that it
+// disabled are enabled again.
 WINDOW run_modal(DialogRecord* record, HWND hwnd, HWND previous_modal) {
+  const ObjRef ref = pm_obj_ref(record);
   WinProcessDlg(hwnd);
+  if (pm_obj_ref_is_live(ref)) pm_enable_list(record->disabled, TRUE);
   WinDestroyWindow(hwnd);
   pm_modal_set(previous_modal);
   return record;
