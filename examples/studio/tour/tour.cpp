@@ -267,8 +267,8 @@ void shoot(const char* name, bool whole_screen) {
   }
 }
 
-// The last step left studio asking about the new text; "Don't save" (its mnemonic d) lets it end. Once studio waits
-// again after that, it did not quit.
+// The last step left studio asking about the new text; "Don't save" (its mnemonic d) lets it end. Once studio
+// waits again after that, it did not quit.
 void quit_studio() {
   if (g_tour.quit_answers++ == 0) {
     std::printf("tour: %zu steps passed; the screenshots and the PDF are in %s\n", g_tour.steps.size(),
