@@ -57,6 +57,9 @@ enum {
 WINDOW studio_task(void);
 MENU_ITEM* studio_menu_bar(void);
 
+/* A length in pixels at the screen's resolution, given as it is at 96 dots per inch. */
+int16_t studio_scaled(int16_t pixels);
+
 /* Carries out a command that no document took: new, open, the windows, about, quit. */
 void studio_command(WINDOW from, int16_t tag);
 
