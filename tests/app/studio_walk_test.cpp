@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -66,6 +68,17 @@ struct Walk {
     const std::string text = output_of({"xclip", "-o", "-selection", "clipboard"});
     return text == expected ? "" : "the clipboard holds \"" + text + "\"";
   }
+  // Left, top, width and height of an X window, as the window manager has placed it.
+  std::vector<int> geometry(const std::string& window) {
+    const std::string out = output_of({"xdotool", "getwindowgeometry", "--shell", window});
+    std::vector<int> values;
+    for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+      const size_t at = out.find(std::string("\n") + key);
+      if (at == std::string::npos) return {};
+      values.push_back(std::atoi(out.c_str() + at + 1 + std::strlen(key)));
+    }
+    return values;
+  }
   void save() { xdotool({"key", "--delay", "80", "alt+f", "s"}); }
 };
 
@@ -113,6 +126,26 @@ void walk_through_studio() {
   EXPECT_EQ(wait_for([&] { return walk.file_holds("Typed Hello walk\n" + other); }), "");
   XServer::kill(owner);
   walk.shoot("pasted");
+
+  // Minimised by its button, the task window becomes an icon, which a double click restores.
+  const std::vector<int> placed = walk.geometry(window);
+  ASSERT_EQ(placed.size(), 4u);
+  walk.xdotool({"mousemove", std::to_string(placed[0] + placed[2] - 77), std::to_string(placed[1] + 12),
+                "click", "1"});
+  std::vector<int> icon;
+  EXPECT_EQ(wait_for([&] {
+              icon = walk.geometry(window);
+              return icon.size() == 4 && icon[2] < placed[2] / 4 ? std::string() : std::string("no icon");
+            }),
+            "");
+  walk.shoot("minimised");
+  ASSERT_EQ(icon.size(), 4u);
+  walk.xdotool({"mousemove", std::to_string(icon[0] + icon[2] / 2), std::to_string(icon[1] + icon[3] / 2),
+                "click", "--repeat", "2", "--delay", "80", "1"});
+  EXPECT_EQ(
+      wait_for([&] { return walk.geometry(window) == placed ? std::string() : std::string("not restored"); }),
+      "");
+  walk.shoot("restored");
 
   // The window manager's close button ends studio, whose text is saved, at once and cleanly.
   server.ask_manager_to_close(static_cast<xcb_window_t>(std::stoul(window)));
