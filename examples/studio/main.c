@@ -19,6 +19,22 @@ int16_t studio_scaled(int16_t pixels) {
   return (int16_t)(dpi > 0 ? pixels * dpi / 96 : pixels);
 }
 
+ZEM_RECT studio_doc_rect(int16_t left, int16_t top, int16_t width, int16_t height) {
+  const intptr_t border_x = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_WIDTH);
+  const intptr_t border_y = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_HEIGHT);
+  ZEM_RECT room;
+  zemk_vobj_get_client_rect(g_task, &room);
+  ZEM_RECT client = {(int16_t)(top + border_y + zemk_vobj_get_attr(NULL, ATTR_TITLE_HEIGHT)),
+                     (int16_t)(left + border_x), 0, 0};
+  const int16_t least = studio_scaled(80);
+  const intptr_t bottom = room.bottom - border_y, right = room.right - border_x;
+  client.bottom = (int16_t)(client.top + height < bottom ? client.top + height : bottom);
+  client.right = (int16_t)(client.left + width < right ? client.left + width : right);
+  if (client.bottom < client.top + least) client.bottom = (int16_t)(client.top + least);
+  if (client.right < client.left + least) client.right = (int16_t)(client.left + least);
+  return client;
+}
+
 /* The task window's frame, title bar and all, inside the screen with a small margin on each side. A
  * rectangle given to a window is that of its client area, so the frame's parts are added around it. */
 static void place_task(WINDOW task) {

@@ -491,19 +491,15 @@ static int32_t text_handler(WINDOW window, EVENT* event) {
 }
 
 /* A document window in the task window, a little lower and to the right of the one before. Its
- * rectangle is that of its client area: the title bar and border above it stay inside the task window. */
+ * title bar and border stay inside the task window, and it is as large as the screen's resolution asks. */
 static WINDOW create_window(TextDoc* doc) {
   static int placed = 0;
-  const int16_t shift = studio_scaled((int16_t)(24 * (placed++ % 8)));
-  const int16_t top = (int16_t)(studio_scaled(8) + shift + zemk_vobj_get_attr(NULL, ATTR_TITLE_HEIGHT) +
-                                zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_HEIGHT));
-  const int16_t left = (int16_t)(studio_scaled(8) + shift + zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_WIDTH));
+  const int16_t corner = studio_scaled((int16_t)(8 + 24 * (placed++ % 8)));
   ZEM_FONT* font = zemv_res_get_font(STUDIO_TEXT_FONT);
   WIN_DEF def[3];
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
-  def[0].rect =
-      (ZEM_RECT){top, left, (int16_t)(top + studio_scaled(420)), (int16_t)(left + studio_scaled(560))};
+  def[0].rect = studio_doc_rect(corner, corner, studio_scaled(560), studio_scaled(420));
   def[0].title = (char*)"";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();
