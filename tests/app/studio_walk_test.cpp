@@ -1,6 +1,7 @@
 // Studio on a real desktop (Xvfb and openbox), used by keyboard and mouse from outside as a person uses
 // it: a file opened from the command line is edited, saved, copied to another program and pasted back
-// from it, and studio ends when the window manager's close button is pressed. Every step waits for
+// from it; the task window is minimised and restored; and the window manager's close button ends
+// studio once it has asked about the text that is not saved. Every step waits for
 // what it must bring about (a file's bytes, the clipboard, the process's end), never for a set time.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -147,8 +148,17 @@ void walk_through_studio() {
       "");
   walk.shoot("restored");
 
-  // The window manager's close button ends studio, whose text is saved, at once and cleanly.
+  // The window manager's close button asks first about text that is not saved; "Don't save" lets
+  // studio end cleanly, the file as it was.
+  walk.xdotool({"type", "--delay", "40", "!"});
   server.ask_manager_to_close(static_cast<xcb_window_t>(std::stoul(window)));
+  EXPECT_EQ(wait_for([&] {
+              const std::string found = walk.output_of({"xdotool", "search", "--name", "^Studio$"});
+              return found.find('\n') != found.rfind('\n') ? std::string() : std::string("nothing asks");
+            }),
+            "");
+  walk.shoot("asks");
+  walk.xdotool({"key", "d"});
   int status = -1;
   EXPECT_EQ(wait_for([&] {
               return waitpid(studio, &status, WNOHANG) == studio ? std::string() : "studio still runs";
@@ -159,9 +169,10 @@ void walk_through_studio() {
     XServer::kill(studio);
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(walk.file_holds("Typed Hello walk\n" + other), "");
 }
 
-TEST(StudioOnDesktop, ATextIsEditedSavedCopiedOutPastedInAndClosedByTheWindowManager) {
+TEST(StudioOnDesktop, ATextIsEditedSavedCopiedOutPastedInAndClosedByTheWindowManagerAfterAsking) {
   zem_test::in_fresh_process(walk_through_studio);
 }
 
