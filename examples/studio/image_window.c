@@ -261,10 +261,11 @@ WINDOW image_window_open(const char* path) {
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
   /* Room for the whole image, within a smallest and a largest size. */
-  const int16_t across = width < 260 ? 260 : width > 580 ? 580 : width;
-  const int16_t down = height < 140 ? 140 : height > 420 ? 420 : height;
-  def[0].rect = (ZEM_RECT){(int16_t)(24 + shift), (int16_t)(620 - shift), (int16_t)(24 + shift + down),
-                           (int16_t)(620 - shift + across)};
+  const int16_t least_across = studio_scaled(260), most_across = studio_scaled(580);
+  const int16_t least_down = studio_scaled(140), most_down = studio_scaled(420);
+  const int16_t across = width < least_across ? least_across : width > most_across ? most_across : width;
+  const int16_t down = height < least_down ? least_down : height > most_down ? most_down : height;
+  def[0].rect = studio_doc_rect((int16_t)(620 - shift), (int16_t)(8 + shift), across, down);
   def[0].title = (char*)"";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();

@@ -13,6 +13,42 @@ static MENU_ITEM* g_menu_bar;
 static PRINT_RECORD* g_print;
 
 WINDOW studio_task(void) { return g_task; }
+
+int16_t studio_scaled(int16_t pixels) {
+  const intptr_t dpi = zemk_vobj_get_attr(NULL, ATTR_SCREEN_HRES);
+  return (int16_t)(dpi > 0 ? pixels * dpi / 96 : pixels);
+}
+
+ZEM_RECT studio_doc_rect(int16_t left, int16_t top, int16_t width, int16_t height) {
+  const intptr_t border_x = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_WIDTH);
+  const intptr_t border_y = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_HEIGHT);
+  ZEM_RECT room;
+  zemk_vobj_get_client_rect(g_task, &room);
+  ZEM_RECT client = {(int16_t)(top + border_y + zemk_vobj_get_attr(NULL, ATTR_TITLE_HEIGHT)),
+                     (int16_t)(left + border_x), 0, 0};
+  const int16_t least = studio_scaled(80);
+  const intptr_t bottom = room.bottom - border_y, right = room.right - border_x;
+  client.bottom = (int16_t)(client.top + height < bottom ? client.top + height : bottom);
+  client.right = (int16_t)(client.left + width < right ? client.left + width : right);
+  if (client.bottom < client.top + least) client.bottom = (int16_t)(client.top + least);
+  if (client.right < client.left + least) client.right = (int16_t)(client.left + least);
+  return client;
+}
+
+/* The task window's frame, title bar and all, inside the screen with a small margin on each side. A
+ * rectangle given to a window is that of its client area, so the frame's parts are added around it. */
+static void place_task(WINDOW task) {
+  const int16_t margin = studio_scaled(12);
+  const intptr_t border_x = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_WIDTH);
+  const intptr_t border_y = zemk_vobj_get_attr(NULL, ATTR_SIZEBORDER_HEIGHT);
+  const intptr_t above =
+      border_y + zemk_vobj_get_attr(NULL, ATTR_TITLE_HEIGHT) + zemk_vobj_get_attr(NULL, ATTR_MENU_HEIGHT);
+  const intptr_t width = zemk_vobj_get_attr(NULL, ATTR_SCREEN_WIDTH);
+  const intptr_t height = zemk_vobj_get_attr(NULL, ATTR_SCREEN_HEIGHT);
+  const ZEM_RECT client = {(int16_t)(margin + above), (int16_t)(margin + border_x),
+                           (int16_t)(height - margin - border_y), (int16_t)(width - margin - border_x)};
+  if (client.bottom > client.top && client.right > client.left) zemk_vobj_move(task, &client);
+}
 MENU_ITEM* studio_menu_bar(void) { return g_menu_bar; }
 
 const char* studio_base_name(const char* path) {
@@ -124,6 +160,7 @@ void studio_command(WINDOW from, int16_t tag) {
 static void task_created(WINDOW task) {
   static const int16_t kDocumentCommands[] = {CMD_SAVE, CMD_SAVE_AS, CMD_CLOSE, CMD_PRINT, CMD_SELECT_ALL};
   g_task = task;
+  place_task(task);
   g_menu_bar = zemv_res_get_menu(STUDIO_MENU_BAR);
   if (!g_menu_bar) {
     zemv_dm_post_fatal_exit_va("Studio's menu bar is missing from its resources.");
@@ -163,7 +200,8 @@ static int32_t task_handler(WINDOW task, EVENT* event) {
 
 int main(int argc, char** argv) {
   static APP_CONFIG config = {0, 0, 0, "Studio", "Studio"};
-  static const ZEM_RECT where = {40, 24, 984, 1256}; /* top, left, bottom, right */
+  /* Where the task window is made; it takes its place on the screen once the frame's sizes are known. */
+  static const ZEM_RECT where = {64, 24, 984, 1256}; /* top, left, bottom, right */
   zemk_vobj_set_attr(NULL, ATTR_PM_TASK_RECT, (intptr_t)&where);
   zem_app_run(argc, argv, task_handler, &config, &studio_resources);
 }

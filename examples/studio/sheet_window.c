@@ -204,7 +204,7 @@ WINDOW sheet_window_open(void) {
   WIN_DEF def[2];
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
-  def[0].rect = (ZEM_RECT){340, 440, 340 + SHEET_HEIGHT, 440 + SHEET_WIDTH};
+  def[0].rect = studio_doc_rect(440, 320, SHEET_WIDTH, SHEET_HEIGHT);
   def[0].title = (char*)"Sheet";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();

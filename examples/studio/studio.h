@@ -57,6 +57,13 @@ enum {
 WINDOW studio_task(void);
 MENU_ITEM* studio_menu_bar(void);
 
+/* A length in pixels at the screen's resolution, given as it is at 96 dots per inch. */
+int16_t studio_scaled(int16_t pixels);
+
+/* The client rectangle of a document whose frame has its top left corner at (left, top) in the task
+ * window, width by height pixels, or less where the task window has not the room. */
+ZEM_RECT studio_doc_rect(int16_t left, int16_t top, int16_t width, int16_t height);
+
 /* Carries out a command that no document took: new, open, the windows, about, quit. */
 void studio_command(WINDOW from, int16_t tag);
 

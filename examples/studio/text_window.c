@@ -250,6 +250,44 @@ static void scroll(TextDoc* doc, const EVENT_SCROLL* how) {
   }
 }
 
+/* The font menu shows the text's font: its style, family and size checked. The font menu and dialog
+ * start from the same font. */
+static void show_font(WINDOW window, ZEM_FONT* font) {
+  static const struct {
+    int16_t tag;
+    uint32_t bit;
+  } kStyles[] = {{FONT_CMD_BOLD, FONT_STYLE_BOLD},
+                 {FONT_CMD_ITALIC, FONT_STYLE_ITALIC},
+                 {FONT_CMD_UNDERLINE, FONT_STYLE_UNDERLINE}};
+  static const struct {
+    int16_t tag;
+    const char* family;
+  } kFamilies[] = {{FONT_CMD_FIXED, "fixed"},
+                   {FONT_CMD_FIXED, "courier"},
+                   {FONT_CMD_HELVETICA, "helvetica"},
+                   {FONT_CMD_TIMES, "times"},
+                   {FONT_CMD_SYSTEM, "system"}};
+  static const struct {
+    int16_t tag;
+    int32_t points;
+  } kSizes[] = {{FONT_CMD_SIZE_FIRST + 2, 9},  {FONT_CMD_SIZE_FIRST + 3, 10}, {FONT_CMD_SIZE_FIRST + 5, 12},
+                {FONT_CMD_SIZE_FIRST + 6, 14}, {FONT_CMD_SIZE_FIRST + 8, 18}, {FONT_CMD_SIZE_FIRST + 11, 24}};
+  if (!font) return;
+  zemk_menu_set_font_sel(window, font);
+  const uint32_t style = zemv_font_get_style(font);
+  for (size_t i = 0; i < sizeof kStyles / sizeof kStyles[0]; ++i)
+    zemk_menu_set_item_checked(window, kStyles[i].tag, (style & kStyles[i].bit) ? TRUE : FALSE);
+  const char* family = zemv_font_get_family(font);
+  int16_t family_tag = 0;
+  for (size_t i = 0; i < sizeof kFamilies / sizeof kFamilies[0]; ++i)
+    if (family && strcmp(family, kFamilies[i].family) == 0) family_tag = kFamilies[i].tag;
+  for (int16_t tag = FONT_CMD_FIXED; tag <= FONT_CMD_SYSTEM; ++tag)
+    zemk_menu_set_item_checked(window, tag, tag == family_tag ? TRUE : FALSE);
+  const int32_t points = zemv_font_get_size(font);
+  for (size_t i = 0; i < sizeof kSizes / sizeof kSizes[0]; ++i)
+    zemk_menu_set_item_checked(window, kSizes[i].tag, kSizes[i].points == points ? TRUE : FALSE);
+}
+
 /* --- Saving, closing and printing ---------------------------------------------------------------------- */
 
 static BOOLEAN save_as(TextDoc* doc);
@@ -434,7 +472,7 @@ static int32_t text_handler(WINDOW window, EVENT* event) {
       break;
     case E_FONT:
       zemv_tx_set_font(doc->edit, event->data.font.font);
-      zemk_menu_set_font_sel(window, event->data.font.font);
+      show_font(window, event->data.font.font);
       fit_edit(doc);
       break;
     case E_COMMAND:
@@ -452,16 +490,16 @@ static int32_t text_handler(WINDOW window, EVENT* event) {
   return 0;
 }
 
-/* A document window in the task window, a little lower and to the right of the one before. */
+/* A document window in the task window, a little lower and to the right of the one before. Its
+ * title bar and border stay inside the task window, and it is as large as the screen's resolution asks. */
 static WINDOW create_window(TextDoc* doc) {
   static int placed = 0;
-  const int16_t shift = (int16_t)(24 * (placed++ % 8));
+  const int16_t corner = studio_scaled((int16_t)(8 + 24 * (placed++ % 8)));
   ZEM_FONT* font = zemv_res_get_font(STUDIO_TEXT_FONT);
   WIN_DEF def[3];
   memset(def, 0, sizeof def);
   def[0].wtype = W_DOC;
-  def[0].rect = (ZEM_RECT){(int16_t)(16 + shift), (int16_t)(16 + shift), (int16_t)(436 + shift),
-                           (int16_t)(576 + shift)};
+  def[0].rect = studio_doc_rect(corner, corner, studio_scaled(560), studio_scaled(420));
   def[0].title = (char*)"";
   def[0].units = U_PIXELS;
   def[0].u.win.menu_p = studio_menu_bar();
@@ -519,6 +557,9 @@ WINDOW text_window_open(const char* path) {
   }
   show_title(doc);
   fit_edit(doc);
+  ZEM_FONT* font = zemv_tx_get_font(doc->edit);
+  show_font(window, font);
+  zemv_font_destroy(font);
   zemv_tx_set_active(doc->edit);
   return window;
 }

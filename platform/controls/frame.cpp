@@ -1,6 +1,7 @@
 // Frames (WC_FRAME): the border, title bar, system menu, buttons, menu bar and scroll bars around a
 // client; their layout, the system commands, and moving and sizing with the mouse.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/controls/controls.h"
@@ -20,6 +21,10 @@ struct FrameState {
   POINTL track_from = {};
   SWP track_start = {};
   HPOINTER icon = 0;
+  // A press on the icon of a minimised frame: a move begins once the pointer leaves it, so that a
+  // click and a double click (which restores) stay the frame's own even where a window manager moves it.
+  bool icon_pressed = false;
+  POINTL icon_press = {};
   int forwarding = 0;  // a notice is with the client, whose default passes it back up
 };
 
@@ -562,6 +567,16 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         track_to(hwnd, *state, desktop_pointer());
         return answer(TRUE);
       }
+      if (state->icon_pressed) {
+        const POINTL now = desktop_pointer();
+        const LONG slack = theme::border() * 2;
+        if (std::abs(now.x - state->icon_press.x) > slack || std::abs(now.y - state->icon_press.y) > slack) {
+          state->icon_pressed = false;
+          frame_track(hwnd, Track::kMove, state->icon_press);
+          if (state->track != Track::kNone) track_to(hwnd, *state, now);
+        }
+        return answer(TRUE);
+      }
       const Track zone = zone_at(hwnd, {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
       show_pointer(zone);
       return answer(TRUE);
@@ -573,14 +588,23 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return answer(TRUE);
       }
       bring_forward(hwnd);
-      const Track zone =
-          minimized(hwnd) ? Track::kMove : zone_at(hwnd, {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
       POINTL from = {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
       WinMapWindowPoints(hwnd, HWND_DESKTOP, &from, 1);
+      if (minimized(hwnd)) {
+        state->icon_pressed = true;
+        state->icon_press = from;
+        WinSetCapture(HWND_DESKTOP, hwnd);
+        return answer(TRUE);
+      }
+      const Track zone = zone_at(hwnd, {SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
       if (zone != Track::kNone) frame_track(hwnd, zone, from);
       return answer(TRUE);
     }
     case WM_BUTTON1UP:
+      if (state && state->icon_pressed) {
+        state->icon_pressed = false;
+        WinSetCapture(HWND_DESKTOP, 0);
+      }
       if (state && state->track != Track::kNone) {
         track_to(hwnd, *state, desktop_pointer());
         end_track(*state);
@@ -589,6 +613,8 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:
       if (state && minimized(hwnd)) {
         end_track(*state);
+        if (state->icon_pressed) WinSetCapture(HWND_DESKTOP, 0);
+        state->icon_pressed = false;
         restore(hwnd);
       }
       return answer(TRUE);

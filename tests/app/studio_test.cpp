@@ -23,10 +23,10 @@ TEST(Studio, TourPassesEveryStepAndLeavesItsScreenshotsItsPdfAndTheSavedText) {
       std::string(ZEM_STUDIO_TOUR) + " " + dir.path() + " > " + dir.file("log") + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(dir.file("log"));
-  EXPECT_NE(read_file(dir.file("log")).find("14 steps passed"), std::string::npos)
+  EXPECT_NE(read_file(dir.file("log")).find("16 steps passed"), std::string::npos)
       << read_file(dir.file("log"));
   for (const char* shot : {"01-start.png", "03-file-menu.png", "05-sheet.png", "07-controls.png",
-                           "09-about.png", "11-quit-asks.png"})
+                           "09-about.png", "11-file-dialog.png", "13-quit-asks.png"})
     EXPECT_EQ(read_file(dir.file(shot)).substr(0, 4), "\x89PNG") << shot;
   // What was typed was saved, the file's UTF-8 kept.
   EXPECT_EQ(read_file(dir.file("notes.txt")),

@@ -146,6 +146,30 @@ TEST(Creation, SeveralDocumentWindowsLiveInOneTaskWindowAndTheNewestHasTheFocus)
   });
 }
 
+TEST(Creation, DocumentsKeepTheirPlaceBelowTheTopOfTheTaskWindowWhenItChangesHeight) {
+  test::run_app({}, [](App& app) {
+    const WINDOW doc = make_doc(app);
+    ASSERT_TRUE(zemk_vobj_is_valid(doc));
+    ZEM_RECT before{};
+    zemk_vobj_get_outer_rect(doc, &before);
+    SWP task{};
+    WinQueryWindowPos(frame_of(app.task()), &task);
+    // Its bottom border dragged down and then up again, as the user sizes it.
+    for (const LONG change : {120, -200}) {
+      task.y -= change;
+      task.cy += change;
+      ASSERT_TRUE(
+          WinSetWindowPos(frame_of(app.task()), 0, task.x, task.y, task.cx, task.cy, SWP_MOVE | SWP_SIZE));
+      app.pump();
+      ZEM_RECT after{};
+      zemk_vobj_get_outer_rect(doc, &after);
+      EXPECT_EQ(after.top, before.top) << change;
+      EXPECT_EQ(after.left, before.left) << change;
+      EXPECT_EQ(after.bottom - after.top, before.bottom - before.top) << change;
+    }
+  });
+}
+
 std::vector<WINDOW> g_destroyed;
 WINDOW g_sibling = nullptr;
 

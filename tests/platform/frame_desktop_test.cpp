@@ -101,22 +101,6 @@ void xdotool(XServer& server, HAB hab, std::vector<std::string> args) {
   run_for(hab, 400);
 }
 
-// What the window manager's close button does: _NET_CLOSE_WINDOW to the root, which the manager turns
-// into WM_DELETE_WINDOW for the client.
-void ask_manager_to_close(XServer& server, xcb_window_t window) {
-  xcb_client_message_event_t event = {};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = server.atom("_NET_CLOSE_WINDOW");
-  event.data.data32[0] = XCB_CURRENT_TIME;
-  event.data.data32[1] = 2;  // from a pager, as a task bar sends it
-  xcb_send_event(server.connection(), 0, server.root(),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(server.connection());
-}
-
 bool quit_arrives(HAB hab, long ms) {
   const long deadline = zem_test::now_ms() + ms;
   QMSG message;
@@ -169,7 +153,7 @@ TEST(FrameOnDesktop, WindowManagerAndUserMoveSizeTypeIntoAndCloseTheFrame) {
     EXPECT_EQ(g_typed, "Ab c1");
 
     // The window manager's close request reaches the client as WM_CLOSE, whose default quits.
-    ask_manager_to_close(server, static_cast<xcb_window_t>(std::stoul(id)));
+    server.ask_manager_to_close(static_cast<xcb_window_t>(std::stoul(id)));
     EXPECT_TRUE(quit_arrives(hab, 3000));
     EXPECT_EQ(g_closes, 1);
     WinDestroyWindow(frame);

@@ -173,6 +173,20 @@ std::string XServer::property(xcb_window_t window, const char* name) const {
   return value;
 }
 
+void XServer::ask_manager_to_close(xcb_window_t window) const {
+  xcb_client_message_event_t event = {};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom("_NET_CLOSE_WINDOW");
+  event.data.data32[0] = XCB_CURRENT_TIME;
+  event.data.data32[1] = 2;  // from a pager, as a task bar sends it
+  xcb_send_event(connection_, 0, root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+}
+
 uint32_t XServer::pixel(int x, int y) const {
   xcb_get_image_reply_t* reply =
       xcb_get_image_reply(connection_,

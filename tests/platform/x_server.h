@@ -46,6 +46,9 @@ class XServer {
   // A window's property as bytes; empty when it has none.
   std::string property(xcb_window_t window, const char* name) const;
   xcb_atom_t atom(const char* name) const;
+  // What the window manager's close button does: _NET_CLOSE_WINDOW to the root, which the manager
+  // turns into WM_DELETE_WINDOW for the client.
+  void ask_manager_to_close(xcb_window_t window) const;
 
  private:
   pid_t xvfb_ = -1, window_manager_ = -1;

@@ -382,7 +382,15 @@ BOOLEAN pm_msg_task_size(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2, MRESU
   const auto grown = static_cast<SHORT>(cy - static_cast<LONG>(high(mp1)));
   const HENUM children = WinBeginEnumWindows(hwnd);
   for (HWND child = WinGetNextWindow(children); child; child = WinGetNextWindow(children)) {
-    if (!(WinQueryWindowULong(child, QWL_STYLE) & WS_MAXIMIZED)) continue;
+    const ULONG style = WinQueryWindowULong(child, QWL_STYLE);
+    if (!(style & WS_MAXIMIZED)) {
+      // PM keeps a child at its distance from the parent's bottom; documents keep theirs from the
+      // top, where the application placed them. Icons stay along the bottom.
+      SWP at{};
+      if (grown != 0 && !(style & WS_MINIMIZED) && WinQueryWindowPos(child, &at))
+        WinSetWindowPos(child, 0, at.x, at.y + grown, 0, 0, SWP_MOVE);
+      continue;
+    }
     WinSetWindowPos(child, 0, -border_x, -border_y, cx + 2 * border_x, cy + 2 * border_y,
                     SWP_MOVE | SWP_SIZE);
     const auto restore = static_cast<SHORT>(WinQueryWindowUShort(child, QWS_CYRESTORE));

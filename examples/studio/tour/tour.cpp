@@ -119,6 +119,22 @@ std::vector<std::string> files_ending(const char* ending) {
   return found;
 }
 
+// "" when the font menu of window checks the item of tag, and only that one of its family items.
+std::string font_menu_shows(WINDOW window, int16_t tag) {
+  MENU_ITEM* tree = zemk_menu_get_tree(window);
+  std::string why;
+  for (int16_t family = FONT_CMD_FIXED; family <= FONT_CMD_SYSTEM; ++family) {
+    const MENU_ITEM* item = nullptr;
+    for (const MENU_ITEM* menu = tree; menu && menu->tag != 0 && !item; ++menu)
+      for (const MENU_ITEM* at = menu->submenu; at && at->tag != 0; ++at)
+        if (at->tag == family) item = at;
+    const bool checked = item && (item->state & MENU_ITEM_CHECKED);
+    if (checked != (family == tag)) why = "the font menu's family items are checked wrongly";
+  }
+  zemv_res_free_menu_tree(tree);
+  return why;
+}
+
 constexpr const char* kNotes =
     "Studio's tour\nCaf\xC3\xA9, na\xC3\xAFve, \xC2\xA3"
     "12\n\tand a tab\n";
@@ -196,7 +212,8 @@ std::vector<Step> steps() {
          ZEM_FONT* font = zemv_tx_get_font(edit);
          const std::string family = font ? zemv_font_get_family(font) : "";
          zemv_font_destroy(font);
-         return family == "times" ? std::string() : "the text's font is \"" + family + "\"";
+         if (family != "times") return "the text's font is \"" + family + "\"";
+         return font_menu_shows(zemv_scr_get_focus_topwin(), FONT_CMD_TIMES);
        },
        "04-font.png"},
       {"the sheet opens", choose('W', "s"), [] { return focus_titled("Sheet"); }, "05-sheet.png"},
@@ -228,6 +245,16 @@ std::vector<Step> steps() {
       {"printing makes a PDF", then({[] { keys(VK_NEWLINE); }}, choose('F', "p")),
        [] { return files_ending(".pdf").empty() ? std::string("no PDF was printed") : std::string(); },
        "10-printed.png"},
+      {"the file dialog lists the folder", choose('F', "o"),
+       [] { return active_titled("Open a text or an image"); }, "11-file-dialog.png", true},
+      {"the file dialog opens the file named in it",
+       {[] { pm_test_type("letter.txt"); }, [] { keys(VK_NEWLINE); }},
+       [] {
+         if (std::string why = focus_titled("letter.txt"); !why.empty()) return why;
+         return active_text() == "A letter" ? std::string()
+                                            : "letter.txt begins with \"" + active_text() + "\"";
+       },
+       "12-opened.png"},
       {"quitting asks first about the text that is not saved", choose('F', "q"),
        [] {
          const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
@@ -238,7 +265,7 @@ std::vector<Step> steps() {
            return std::string("nothing asks before the text is lost");
          return std::string();
        },
-       "11-quit-asks.png", true},
+       "13-quit-asks.png", true},
   };
 }
 
@@ -329,6 +356,7 @@ int main(int argc, char** argv) {
   write_file("notes.txt", kNotes);
   write_file("picture.xpm", kPicture);
   write_file("mark.xbm", kMark);
+  write_file("letter.txt", "A letter\n");
   setenv("ZEM_DISPLAY", "memory", 1);
   setenv("ZEM_PRINT_QUEUES", "pdf", 1);
   setenv("ZEM_PDF_DIR", here, 1);
