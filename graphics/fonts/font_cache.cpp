@@ -1,6 +1,8 @@
 // The font cache, the font-map table and the font mode: the process-wide state of the fonts. The cache
 // and the table live in one static and are read and changed under its lock only.
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
@@ -105,6 +107,24 @@ void destroy_table(FontCache* c) {
   c->table = nullptr;
 }
 
+// Makes slot i findable no more. Its holder, if any, still selects its platform font.
+void forget_slot(FontCache* c, int32_t i) {
+  ZEM_FONT* slot = c->slots[i];
+  if (c->counts[i] == 0) {
+    zemv_font_set_native_desc(slot, nullptr);
+  } else {
+    slot->native_desc = 0;
+    slot->desc_from_mapping = 0;
+  }
+  c->stamps[i] = ++c->next_stamp;
+}
+
+void swap_slots(FontCache* c, int32_t i, int32_t j) {
+  std::swap(c->slots[i], c->slots[j]);
+  std::swap(c->counts[i], c->counts[j]);
+  std::swap(c->stamps[i], c->stamps[j]);
+}
+
 }  // namespace
 
 void font_cache_init() {
@@ -166,17 +186,7 @@ void font_cache_release(const ZEM_FONT* cached) {
 void font_cache_clear() {
   FontCache* c = cache();
   const StaticLock lock(&font_static);
-  for (int32_t i = 0; i < c->capacity; ++i) {
-    ZEM_FONT* slot = c->slots[i];
-    if (c->counts[i] == 0) {
-      zemv_font_set_native_desc(slot, nullptr);
-    } else {
-      // Its holder still selects its platform font; it only stops being found.
-      slot->native_desc = 0;
-      slot->desc_from_mapping = 0;
-    }
-    c->stamps[i] = ++c->next_stamp;
-  }
+  for (int32_t i = 0; i < c->capacity; ++i) forget_slot(c, i);
   c->used = 0;
   c->last = -1;
   c->current = -1;
@@ -200,6 +210,24 @@ void font_cache_match(ZEM_FONT* font) {
   }
   font->desc_valid = cached->desc_valid;
   font_kernel_copy(font, cached);
+}
+
+void font_cache_remove_print() {
+  FontCache* c = cache();
+  const StaticLock lock(&font_static);
+  for (int32_t i = 0; i < c->used;) {
+    if (!c->slots[i]->print) {
+      ++i;
+      continue;
+    }
+    forget_slot(c, i);
+    const int32_t end = --c->used;
+    swap_slots(c, i, end);
+    for (int32_t* index : {&c->last, &c->current}) {
+      if (*index == end) *index = i;
+      if (*index >= c->used) *index = c->used - 1;
+    }
+  }
 }
 
 void font_cache_free() {

@@ -56,6 +56,10 @@ BOOLEAN font_equal(const ZEM_FONT* a, const ZEM_FONT* b) {
              : FALSE;
 }
 
+BOOLEAN font_same_desc(const ZEM_FONT* a, const ZEM_FONT* b) {
+  return a->native_desc == b->native_desc ? TRUE : FALSE;
+}
+
 BOOLEAN font_desc_from_mapping(const ZEM_FONT* font) { return font->desc_from_mapping ? TRUE : FALSE; }
 
 }  // namespace zem

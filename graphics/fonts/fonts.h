@@ -48,6 +48,10 @@ void font_cache_clear();
 // and style. Only fonts bound alike (print or not) qualify.
 void font_cache_match(ZEM_FONT* font);
 
+// Takes the fonts bound to print windows out of the ring: each leaves its descriptor behind and the
+// last slot of the ring moves into its place, so the ring stays unbroken.
+void font_cache_remove_print();
+
 // Destroys the ring, leaving a cache without slots; for a process that starts the cache again.
 void font_cache_free();
 
@@ -85,6 +89,9 @@ std::string_view font_desc_field(const ZEM_FONT* font, int32_t n);
 
 // TRUE when both fonts ask for the same: size, style, family, application data and descriptor.
 BOOLEAN font_equal(const ZEM_FONT* a, const ZEM_FONT* b);
+
+// TRUE when both fonts have the same native descriptor (or neither has one).
+BOOLEAN font_same_desc(const ZEM_FONT* a, const ZEM_FONT* b);
 
 // TRUE when the mapping filled in the font's descriptor.
 BOOLEAN font_desc_from_mapping(const ZEM_FONT* font);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -155,6 +156,39 @@ TEST_F(FontCacheTest, GivesAFontWithoutDescriptorTheOneAMappingChoseForItsKind) 
   EXPECT_STREQ(platform_face(same), "Sans");
   EXPECT_EQ(zemv_font_get_native_desc(printing, FALSE), nullptr);
   EXPECT_EQ(zemv_font_get_native_desc(other_size, FALSE), nullptr);
+}
+
+TEST_F(FontCacheTest, LetsGoOfPrintFontsAndKeepsFindingTheOthers) {
+  const Window print(W_PRINT);
+  const Realised a("A"), p("P"), b("B"), c("C"), q("Q");
+  for (ZEM_FONT* f : {p.font, q.font}) zemv_font_set_win(f, print);
+  const auto expect_cached = [](std::initializer_list<ZEM_FONT*> kept,
+                                std::initializer_list<ZEM_FONT*> gone) {
+    for (ZEM_FONT* f : kept) {
+      const CachedFont found = font_cache_find(f);
+      ASSERT_NE(found.font, nullptr) << platform_face(f);
+      EXPECT_STREQ(platform_face(found.font), platform_face(f));
+      font_cache_release(found.font);
+    }
+    for (ZEM_FONT* f : gone) EXPECT_EQ(font_cache_find(f).font, nullptr) << platform_face(f);
+  };
+  // A print font inside the ring: the last slot moves into its place.
+  for (ZEM_FONT* f : {a.font, p.font, b.font}) add_released(f);
+  font_cache_remove_print();
+  expect_cached({a.font, b.font}, {p.font});
+  // A print font in the last slot filled: the ring ends before it.
+  for (ZEM_FONT* f : {c.font, q.font}) add_released(f);
+  font_cache_remove_print();
+  expect_cached({a.font, b.font, c.font}, {q.font});
+}
+
+TEST_F(FontCacheTest, TellsFontsOfTheSameDescriptor) {
+  const Realised a("A"), also_a("A"), b("B");
+  const FontPtr none, also_none;
+  EXPECT_TRUE(font_same_desc(a, also_a));
+  EXPECT_FALSE(font_same_desc(a, b));
+  EXPECT_FALSE(font_same_desc(a, none));
+  EXPECT_TRUE(font_same_desc(none, also_none));
 }
 
 // The GUI thread repaints while the print thread draws: both realise fonts through the one cache.
