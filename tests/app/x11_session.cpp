@@ -27,11 +27,11 @@ long now_ms() {
 // The application ends inside its main loop, never returning to the death test's statement, so it
 // keeps its failures and writes them to stderr, which the test shows, as it ends.
 void tell_failures_at_exit() {
-  static auto* results = new testing::TestPartResultArray;
-  new testing::ScopedFakeTestPartResultReporter(
-      testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, results);
+  static testing::TestPartResultArray results;
+  static const testing::ScopedFakeTestPartResultReporter keep(
+      testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
   std::atexit([] {
-    if (zem_test::tell_failures(*results)) std::_Exit(3);
+    if (zem_test::tell_failures(results)) std::_Exit(3);
   });
 }
 
