@@ -193,7 +193,8 @@ BOOLEAN txc_destroy(TX_HANDLE h) {
   const ZEM_RECT grown = txc_rect_inflate(e->frame, 1);
   if (zemk_vobj_is_valid(win)) zemk_dwin_invalidate_rect(win, &grown);
   e->attrib |= TX_ATTR_DENY_PASTE;
-  txc_update_edit_menu(win, e, TRUE);
+  // The menu follows the window's active edit, which need not be this one.
+  txc_update_edit_menu(win, nullptr, TRUE);
   txc_unlock(h);
   return txc_free_edit(h);
 }

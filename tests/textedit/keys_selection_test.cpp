@@ -111,18 +111,19 @@ TEST_F(Keys, ShiftExtendsAndAPlainMoveCollapsesToTheActiveEnd) {
 }
 
 TEST_F(Keys, WordMovesStopAtTheEndsOfTheText) {
-  add({"alpha beta", "gamma"});
+  add({"  lead", "alpha beta", "gamma"});
   struct Case {
     uint16_t par, col;
     int16_t key;
     std::vector<int> to;
   } const cases[] = {
-      {0, 3, CH_CTRL_LEFT, {0, 0, 0}},   // inside the first word: its start
+      {1, 3, CH_CTRL_LEFT, {1, 0, 0}},   // inside a paragraph's first word: its start
       {0, 0, CH_CTRL_LEFT, {0, 0, 0}},   // at the start of the text: stays
-      {0, 8, CH_CTRL_LEFT, {0, 0, 6}},   // inside a word: its start
-      {0, 2, CH_CTRL_RIGHT, {0, 0, 6}},  // past the blanks after the word
-      {1, 2, CH_CTRL_RIGHT, {1, 0, 5}},  // in the last word: the end of the text
-      {1, 5, CH_CTRL_RIGHT, {1, 0, 5}},
+      {0, 2, CH_CTRL_LEFT, {0, 0, 0}},   // behind blanks that open the text: the text's start
+      {1, 8, CH_CTRL_LEFT, {1, 0, 6}},   // inside a word: its start
+      {1, 2, CH_CTRL_RIGHT, {1, 0, 6}},  // past the blanks after the word
+      {2, 2, CH_CTRL_RIGHT, {2, 0, 5}},  // in the last word: the end of the text
+      {2, 5, CH_CTRL_RIGHT, {2, 0, 5}},
   };
   for (const Case& c : cases) {
     put_caret(c.par, 0, c.col);
@@ -310,6 +311,24 @@ TEST_F(Clipboard, DenyCopyCutsWithoutCopyingAndTheMenuFollows) {
   command(kEditCut);
   EXPECT_EQ(test::clipboard_text(), "kept");
   EXPECT_EQ(all_text(h), "ret");
+}
+
+TEST_F(Clipboard, DestroyingAnEditLeavesTheMenuToTheWindowsActiveEdit) {
+  const TX_HANDLE active_edit = make_edit();  // the window's latest edit is its active one
+  add({"words"}, active_edit);
+  const test::EditMenu menu(window());
+  test::set_clipboard_text("clip");
+  zemv_tx_set_sel(active_edit, 0, 0, 0, 0, 0, 3);
+  ASSERT_EQ(menu.enabled(kEditCopy), 1);
+  ASSERT_TRUE(zemv_tx_destroy(handle));
+  EXPECT_EQ(menu.enabled(kEditCopy), 1);
+  EXPECT_EQ(menu.enabled(kEditCut), 1);
+  EXPECT_EQ(menu.enabled(kEditPaste), 1);
+  // The active edit itself leaves every item that needs an edit disabled when it goes.
+  ASSERT_TRUE(zemv_tx_destroy(active_edit));
+  EXPECT_EQ(menu.enabled(kEditCopy), 0);
+  EXPECT_EQ(menu.enabled(kEditPaste), 0);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Clipboard, TheCaretComesBackAfterACommandThatDidNothing) {
