@@ -3,7 +3,8 @@
 // key, a control's notice, a drag and a modal loop. The application must live through it, making no
 // report of a broken precondition, and end cleanly.
 //
-// ZEM_STORM_INPUTS and ZEM_STORM_SEED give a longer or another storm than the one kept in the tests.
+// ZEM_STORM_INPUTS and ZEM_STORM_SEED give a longer or another storm than the one kept in the tests;
+// ZEM_STORM_SHOT names a PNG file for the screen as the storm leaves it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pm/testing.h"
 #include "pm/win.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/dialog_definition.h"
@@ -109,13 +111,14 @@ void draw_document(WINDOW w, const ZEM_RECT& area) {
 void common_event(WINDOW w, EVENT* event);
 
 int32_t document_handler(WINDOW w, EVENT* event) {
+  // The window's background first, then the edit on it.
+  if (event->type == E_UPDATE) draw_document(w, event->data.update);
   zemv_tx_process_event(w, event);
   switch (event->type) {
     case E_SIZE:
       if (one_in(25)) destroy_now(w);
       return 0;
     case E_UPDATE:
-      draw_document(w, event->data.update);
       if (one_in(60)) destroy_now(w);
       if (one_in(80)) destroy_now(another_document(w));
       return 0;
@@ -288,6 +291,7 @@ TEST(Storm, TheApplicationLivesThroughRandomInputWhileHandlersDestroyWindowsAtAw
       app.clear_events();
     }
     storm.stop();
+    if (const char* shot = std::getenv("ZEM_STORM_SHOT")) pm_test_save_png(HWND_DESKTOP, shot);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("storm: %ld inputs in %.1f s (%s); %ld windows destroyed awkwardly; %ld reports\n",
                 storm.counts().total(), seconds, storm.counts().text().c_str(), g_app.destroyed_awkwardly,
