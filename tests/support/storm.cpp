@@ -69,10 +69,6 @@ bool restore_one() {
 
 bool is_top_level(HWND hwnd) { return WinQueryWindow(hwnd, QW_PARENT) == WinQueryDesktopWindow(0, 0); }
 
-// A message for nobody after an input that the display refused or that put nothing into a queue, so
-// that the wait that called the storm ends.
-void nudge() { WinPostMsg(0, WM_NULL, nullptr, nullptr); }
-
 constexpr ULONG kKeys[] = {VK_LEFT,     VK_RIGHT,  VK_UP,        VK_DOWN, VK_HOME,    VK_END,     VK_PAGEUP,
                            VK_PAGEDOWN, VK_DELETE, VK_BACKSPACE, VK_TAB,  VK_BACKTAB, VK_NEWLINE, VK_ESC,
                            VK_SPACE,    VK_INSERT, VK_F1,        VK_F3,   VK_F10,     'A',        'C',
@@ -173,7 +169,6 @@ bool Storm::step() {
   } else {
     pm_test_advance_clock(10 + next(1000));
     ++counts_.clock_steps;
-    nudge();
   }
   return true;
 }
@@ -186,14 +181,11 @@ void Storm::drain() {
     return;
   }
   const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
-  if (!active || !pm_test_close(active)) nudge();
+  if (active) pm_test_close(active);
 }
 
 // An input that found nothing to go to.
-void Storm::miss() {
-  ++counts_.misses;
-  nudge();
-}
+void Storm::miss() { ++counts_.misses; }
 
 void Storm::click() {
   const Scene scene = look();
@@ -210,7 +202,7 @@ void Storm::click() {
   const ULONG button = button_roll < 17 ? 1 : button_roll < 19 ? 2 : 3;
   const ULONG clicks = next(6) == 0 ? 2 : 1;
   (clicks == 2 ? counts_.double_clicks : counts_.clicks)++;
-  if (!pm_test_click(target, x, y, button, clicks)) nudge();
+  pm_test_click(target, x, y, button, clicks);
 }
 
 void Storm::drag() {
@@ -225,12 +217,12 @@ void Storm::drag() {
   const LONG y1 = static_cast<LONG>(next(static_cast<uint32_t>(r.yTop)));
   const LONG x2 = x1 + static_cast<LONG>(next(401)) - 200, y2 = y1 + static_cast<LONG>(next(401)) - 200;
   ++counts_.drags;
-  if (!pm_test_drag(target, x1, y1, x2, y2, next(8) == 0 ? 2 : 1)) nudge();
+  pm_test_drag(target, x1, y1, x2, y2, next(8) == 0 ? 2 : 1);
 }
 
 void Storm::type_text() {
   ++counts_.texts;
-  if (!pm_test_type(kTexts[next(sizeof kTexts / sizeof kTexts[0])])) nudge();
+  pm_test_type(kTexts[next(sizeof kTexts / sizeof kTexts[0])]);
 }
 
 void Storm::key() {
@@ -239,7 +231,7 @@ void Storm::key() {
   ULONG modifiers = m < 12 ? 0 : m < 15 ? KC_SHIFT : m < 19 ? KC_CTRL : KC_ALT;
   if (vk >= 'A' && vk <= 'Z' && modifiers == 0) modifiers = KC_CTRL;  // letters come as shortcuts
   ++counts_.keys;
-  if (!pm_test_key(vk, modifiers)) nudge();
+  pm_test_key(vk, modifiers);
 }
 
 void Storm::frame_operation() {
@@ -268,7 +260,6 @@ void Storm::frame_operation() {
     if (!is_top_level(frame) || !pm_test_close(frame))
       WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   }
-  nudge();
 }
 
 // An enabled item of a frame's menu bar or system menu, chosen as a user would: a bar item, then an
@@ -306,7 +297,6 @@ void Storm::menu_command() {
                MPFROM2SHORT(CMDSRC_MENU, FALSE));
     break;
   }
-  nudge();
 }
 
 }  // namespace zem::test
