@@ -446,6 +446,31 @@ TEST_F(FrameTest, AFrameDestroyedByItsClientWhileItIsSizedEndsTheSizeCleanly) {
   }
 }
 
+// A menu in menu mode that loses the focus asks whether the window gaining it belongs to its chain:
+// the control that gains it is no menu, and its own window words are not read as a menu's.
+TEST_F(FrameTest, AMenuThatLosesTheFocusToAControlLeavesMenuModeAndTakesTheControlForNoMenu) {
+  const HWND f = placed_frame();
+  const std::vector<uint8_t> bar = sample_menu();
+  const HWND menu = WinCreateMenu(f, bar.data());
+  ASSERT_NE(menu, 0u);
+  pump();
+  for (PCSZ cls : {WC_COMBOBOX, WC_ENTRYFIELD, WC_LISTBOX, WC_BUTTON}) {
+    const HWND control = WinCreateWindow(client_, cls, "", WS_VISIBLE, 10, 10, 120, 80, client_, HWND_TOP, 7,
+                                         nullptr, nullptr);
+    ASSERT_NE(control, 0u);
+    EXPECT_EQ(pm::controls::menu_state(control), nullptr);
+    WinSetFocus(HWND_DESKTOP, client_);
+    pump();
+    pm::memory_display()->key(XKB_KEY_Alt_L);
+    pump();
+    ASSERT_TRUE(pm::controls::menu_in_mode(menu));
+    WinSetFocus(HWND_DESKTOP, control);
+    pump();
+    EXPECT_FALSE(pm::controls::menu_in_mode(menu));
+    WinDestroyWindow(control);
+  }
+}
+
 TEST_F(FrameTest, MenuItemsGiveCommandsToTheClientByMouseAndKeyboard) {
   const HWND f = frame(kStandard);
   WinSetWindowPos(f, 0, 100, 100, 500, 300, SWP_MOVE | SWP_SIZE);
