@@ -166,7 +166,8 @@ void txm_paste(TX_EDIT* e) {
 
 void txc_update_edit_menu(WINDOW win, TX_EDIT* e, BOOLEAN set_paste) {
   if (e) {
-    set_menu(e, set_paste);
+    // An edit destroyed by a handler that its work called (a paint's, say) may have lost its window too.
+    if (!(e->state & kStateDoomed)) set_menu(e, set_paste);
     return;
   }
   if (!win) return;

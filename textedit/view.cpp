@@ -326,7 +326,8 @@ void txv_show_caret(TX_EDIT* e, BOOLEAN autoscroll) {
   int32_t h = txv_x(e, a.x) - 1;
   int32_t v = txv_baseline(e, a.par, a.line) - e->ascent;
   if (autoscroll) txv_auto_scroll(e, &h, &v, 1, e->ascent + e->descent);
-  if (!txc_is_active(e)) return;
+  // The scroll paints: a handler may have destroyed the edit's window meanwhile.
+  if (suspended(e) || !txc_is_active(e)) return;
   if (h < e->view.left && a.x == 0 && e->h_origin == 0) h = e->view.left;
   const ZEM_POINT baseline{clamp16(v + e->ascent), clamp16(h)};
   if (zemv_rect_has_point(&e->view, baseline)) {

@@ -8,6 +8,7 @@
 // window again. A recording opened inside a paint keeps the paint's space aside; closing the picture
 // or drawing one inside that paint takes it back.
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/memory.h"
 #include "core/base/report.h"
@@ -230,6 +231,32 @@ int64_t block_bytes(uint32_t cx, uint32_t cy, uint32_t planes, uint32_t bits, ui
   return total > INT32_MAX ? -1 : total;
 }
 
+// The header and colour table of a block as the platform reads them. Only the first 16 bytes of a
+// block's header mean anything: whatever its cbFix and reserved bytes hold, the platform sees cbFix 16
+// and zeros there. A table larger than any depth that the platform draws is passed as it stands, and
+// refused there with the depth.
+class StoredHead {
+ public:
+  StoredHead(const PICT_BLOCK* block, uint32_t table) : block_(block) {
+    if (table > sizeof bytes_ - PICT_BLOCK_TABLE_OFFSET) return;
+    std::memcpy(bytes_, block, 16);
+    const uint32_t fix = 16;
+    std::memcpy(bytes_, &fix, sizeof fix);
+    std::memcpy(bytes_ + PICT_BLOCK_TABLE_OFFSET,
+                reinterpret_cast<const uint8_t*>(block) + PICT_BLOCK_TABLE_OFFSET, table);
+    copied_ = true;
+  }
+  const BITMAPINFOHEADER2* header() const { return reinterpret_cast<const BITMAPINFOHEADER2*>(start()); }
+  const BITMAPINFO2* info() const { return reinterpret_cast<const BITMAPINFO2*>(start()); }
+
+ private:
+  const void* start() const { return copied_ ? static_cast<const void*>(bytes_) : block_; }
+
+  alignas(8) uint8_t bytes_[PICT_BLOCK_TABLE_OFFSET + 1024] = {};
+  const PICT_BLOCK* block_;
+  bool copied_ = false;
+};
+
 }  // namespace
 }  // namespace zem
 
@@ -354,8 +381,8 @@ ZEM_API PICTURE zemk_pict_create(const PICT_BLOCK* block, uint32_t size, ZEM_REC
   HDC dc = 0;
   if (!pm_ps_create_memory(nullptr, &ps, &dc)) return 0;
   const auto* bits = reinterpret_cast<const BYTE*>(block) + PICT_BLOCK_TABLE_OFFSET + table;
-  const HBITMAP bitmap = GpiCreateBitmap(ps, reinterpret_cast<const BITMAPINFOHEADER2*>(block), CBM_INIT,
-                                         bits, reinterpret_cast<const BITMAPINFO2*>(block));
+  const StoredHead head(block, table);
+  const HBITMAP bitmap = GpiCreateBitmap(ps, head.header(), CBM_INIT, bits, head.info());
   if (!bitmap) report_platform(kCreateFailed);
   pm_ps_destroy(&ps, &dc);
   if (!bitmap) return 0;

@@ -196,11 +196,12 @@ BOOLEAN print_record_fill_default(PRINT_RECORD* record) {
 BOOLEAN print_record_valid(const PRINT_RECORD* record) {
   OpenedRecord opened;
   if (!print_record_open(record, &opened)) return FALSE;
-  Owned<char> spooled{static_cast<char*>(zemv_mem_alloc(kRecordSize))};
-  if (!spooled) return FALSE;
-  if (SplQueryQueue(nullptr, opened.queue, 3, spooled.get(), kRecordSize, nullptr) != NO_ERROR) return FALSE;
+  // On the stack: a record that cannot be checked for want of memory would count as invalid, which
+  // is a fatal report.
+  alignas(PRQINFO3) char spooled[kRecordSize];
+  if (SplQueryQueue(nullptr, opened.queue, 3, spooled, kRecordSize, nullptr) != NO_ERROR) return FALSE;
   PRQINFO3 now;
-  std::memcpy(&now, spooled.get(), sizeof now);
+  std::memcpy(&now, spooled, sizeof now);
   if (!now.pszDriverName || !opened.info.pszDriverName ||
       std::strcmp(now.pszDriverName, opened.info.pszDriverName) != 0)
     return FALSE;

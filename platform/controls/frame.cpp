@@ -215,9 +215,13 @@ void track_to(HWND frame, FrameState& state, POINTL now) {
   WinSetWindowPos(frame, 0, left, bottom, right - left, top - bottom, SWP_MOVE | SWP_SIZE);
 }
 
-void end_track(FrameState& state) {
-  if (state.track == Track::kNone) return;
-  state.track = Track::kNone;
+// Ends a move or size of frame. The frame may be gone by now, as its owner may destroy it when it is
+// moved or sized: the capture and the pointer are given back all the same.
+void end_track(HWND frame) {
+  if (FrameState* state = state_of(frame)) {
+    if (state->track == Track::kNone) return;
+    state->track = Track::kNone;
+  }
   WinSetCapture(HWND_DESKTOP, 0);
   show_pointer(Track::kNone);
 }
@@ -556,7 +560,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           const SWP& from = state->track_start;
           WinSetWindowPos(hwnd, 0, from.x, from.y, from.cx, from.cy, SWP_MOVE | SWP_SIZE);
         }
-        end_track(*state);
+        end_track(hwnd);
         return answer(TRUE);
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -584,7 +588,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN: {
       if (!state) return nullptr;
       if (state->track != Track::kNone) {
-        end_track(*state);  // a move or size begun from the keyboard ends with a click
+        end_track(hwnd);  // a move or size begun from the keyboard ends with a click
         return answer(TRUE);
       }
       bring_forward(hwnd);
@@ -604,18 +608,20 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (state && state->icon_pressed) {
         state->icon_pressed = false;
         WinSetCapture(HWND_DESKTOP, 0);
+        state = state_of(hwnd);  // letting the mouse go may have ended the frame
       }
       if (state && state->track != Track::kNone) {
         track_to(hwnd, *state, desktop_pointer());
-        end_track(*state);
+        end_track(hwnd);
       }
       return answer(TRUE);
     case WM_BUTTON1DBLCLK:
       if (state && minimized(hwnd)) {
-        end_track(*state);
-        if (state->icon_pressed) WinSetCapture(HWND_DESKTOP, 0);
+        const bool icon_pressed = state->icon_pressed;
         state->icon_pressed = false;
-        restore(hwnd);
+        end_track(hwnd);
+        if (icon_pressed) WinSetCapture(HWND_DESKTOP, 0);
+        if (state_of(hwnd)) restore(hwnd);
       }
       return answer(TRUE);
     default:

@@ -13,7 +13,13 @@
 
 namespace pm::controls {
 
-MenuState* menu_state(HWND menu) { return static_cast<MenuState*>(WinQueryWindowPtr(menu, kMenuStateWord)); }
+// Null for a window of another class, whose words hold something else: the window that gains the focus
+// from a menu, say, may be any window.
+MenuState* menu_state(HWND menu) {
+  char name[8] = {};
+  if (WinQueryClassName(menu, sizeof name, name) <= 0 || std::strcmp(name, "#4") != 0) return nullptr;
+  return static_cast<MenuState*>(WinQueryWindowPtr(menu, kMenuStateWord));
+}
 
 bool is_bar(HWND menu) { return WinQueryWindowULong(menu, QWL_STYLE) & MS_ACTIONBAR; }
 

@@ -56,11 +56,11 @@ bool valid_depth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits 
 // The colour table of bits in a bitmap's stored form: at byte 64 of info, whatever its cbFix.
 int table_of(const BITMAPINFO2& info, uint32_t (&table)[256]) {
   if (info.cBitCount > 8) return 0;
-  const int full = 1 << info.cBitCount;
-  const int used = info.cbFix > offsetof(BITMAPINFOHEADER2, cclrUsed) && info.cclrUsed
-                       ? static_cast<int>(info.cclrUsed)
-                       : full;
-  const int count = std::min(used, full);
+  const ULONG full = 1u << info.cBitCount;
+  // An outside header may claim any number of colours: no more than the depth holds are read.
+  const ULONG used =
+      info.cbFix > offsetof(BITMAPINFOHEADER2, cclrUsed) && info.cclrUsed ? info.cclrUsed : full;
+  const int count = static_cast<int>(std::min(used, full));
   std::memcpy(table, reinterpret_cast<const BYTE*>(&info) + PM_BITMAP_TABLE_OFFSET, sizeof(uint32_t) * count);
   for (int i = 0; i < count; ++i) table[i] &= 0xFFFFFF;
   return count;

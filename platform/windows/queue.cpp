@@ -159,6 +159,10 @@ void post_message(Queue* queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     drain_foreign(queue);
     queue->messages.push_back(message);
+    // A message that the memory display's idle call-back posts must end the wait that called it.
+    if (pm::MemoryDisplay* memory = pm::memory_display();
+        memory && queue->display_thread && memory->in_idle())
+      memory->wake();
     return;
   }
   {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/kernel/text/code_page.h"
 #include "platform/kernel/thread_identity.h"
@@ -232,6 +233,8 @@ void destroy_tree(Window* window) {
   forget_paint(window, true);
   // A parent that goes too needs no repaint.
   if (shown && !parent->destroying) invalidate_in_parent(window, parent);
+  // The accelerator table set on a window goes with it, as a queue's goes with the queue.
+  if (const HACCEL accel = std::exchange(window->accel, 0)) WinDestroyAccelTable(accel);
   const std::unique_ptr<Window> gone = remove_window(window);
   tree_changed();
 }

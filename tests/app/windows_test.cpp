@@ -19,6 +19,7 @@
 #include "zem/menu.h"
 #include "zem/res.h"
 #include "zem/scr.h"
+#include "zem/tx.h"
 #include "zem/vobj.h"
 #include "zem/zem_app.h"
 
@@ -220,6 +221,64 @@ TEST(Creation, AHandlerThatDestroysItsWindowDuringCreationEndsItCleanly) {
       app.pump();
     }
     EXPECT_TRUE(app.reports().empty());
+  });
+}
+
+int g_paints_left = -1;  // the paint in which the handler destroys its window; -1: none
+int g_paints_seen = 0;
+
+int32_t edit_then_destroy_on_paint(WINDOW window, EVENT* event) {
+  zemv_tx_process_event(window, event);
+  if (event->type != E_UPDATE) return 0;
+  ++g_paints_seen;
+  if (g_paints_left > 0 && --g_paints_left == 0) zemk_vobj_destroy(window);
+  return 0;
+}
+
+// A document whose edit holds the caret far below its view, scrolled to the top.
+WINDOW document_with_edit(App& app, TX_HANDLE* tx) {
+  g_paints_left = -1;
+  WINDOW doc = make_doc(app, WIN_FLAG_SIZABLE | WIN_FLAG_SYSMENU, edit_then_destroy_on_paint);
+  ZEM_FONT* font = zemv_font_create();
+  const ZEM_RECT frame{0, 0, 100, 200};
+  *tx = zemv_tx_create(doc, &frame, TX_ATTR_WORD_WRAP | TX_ATTR_FOLLOW_V | TX_ATTR_BORDER, font, 0, 0);
+  zemv_font_destroy(font);
+  for (uint16_t p = 0; p < 40; ++p) zemv_tx_add_par(*tx, p, "line");
+  zemv_tx_set_sel(*tx, 39, 0, 4, 39, 0, 4);
+  zemv_tx_scroll_vert(*tx, 100);
+  app.pump();
+  return doc;
+}
+
+// A key that changes the text or moves the caret far below the view paints the window, the scroll to
+// the caret among it; in whichever of those paints the handler destroys the window, the key's work ends
+// with it.
+TEST(Destruction, AHandlerThatDestroysTheWindowInAnyPaintOfAKeyEndsTheKeyCleanly) {
+  test::run_app({}, [](App& app) {
+    for (const int16_t ch :
+         {int16_t{'x'}, int16_t{CH_UP}, int16_t{CH_LEFT}, int16_t{CH_PAGE_UP}, int16_t{8}}) {
+      TX_HANDLE tx = -1;
+      EVENT key{};
+      key.type = E_CHAR;
+      key.data.key.ch = ch;
+      WINDOW doc = document_with_edit(app, &tx);
+      g_paints_seen = 0;
+      zemk_win_dispatch_event(doc, &key);
+      const int paints = g_paints_seen;
+      zemk_vobj_destroy(doc);
+      EXPECT_GE(paints, 1) << "key " << ch << " scrolls to the caret";
+      for (int k = 1; k <= paints; ++k) {
+        SCOPED_TRACE(testing::Message() << "key " << ch << ", destroyed in paint " << k);
+        doc = document_with_edit(app, &tx);
+        g_paints_left = k;
+        zemk_win_dispatch_event(doc, &key);
+        g_paints_left = -1;
+        app.pump();
+        EXPECT_FALSE(zemk_vobj_is_valid(doc));
+        EXPECT_FALSE(zemv_tx_is_valid(tx));
+      }
+    }
+    EXPECT_TRUE(app.reports().empty()) << testing::PrintToString(app.reports().reports());
   });
 }
 

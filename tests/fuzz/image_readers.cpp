@@ -1,7 +1,13 @@
-// Feeds any bytes to the three image readers and their probes. Whatever the bytes, a reader gives an
+// Feeds any bytes to the three image readers and their probes, through a stream and through a file, and
+// to the reader that tells the format from the file's first bytes. Whatever the bytes, a reader gives an
 // image or NULL, and an image converts and writes back cleanly.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/base/scope.h"
@@ -32,6 +38,27 @@ void exercise(ZEM_IMAGE* image) {
   zemv_image_write_winbmp(image, out.get());
 }
 
+// The bytes as a file that has a name, in memory.
+class MemoryFile {
+ public:
+  MemoryFile() : fd_(memfd_create("zem-image", 0)), name_("/proc/self/fd/" + std::to_string(fd_)) {}
+  const char* hold(const uint8_t* data, size_t size) {
+    if (fd_ < 0 || ftruncate(fd_, 0) != 0 || pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))
+      return nullptr;
+    return name_.c_str();
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+void keep(ZEM_IMAGE* image) {
+  if (!image) return;
+  exercise(image);
+  zemv_image_destroy(image);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,9 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test::BytesIn probe_in(bytes);
     probes[i](probe_in.get());
     test::BytesIn in(bytes);
-    if (ZEM_IMAGE* image = readers[i](in.get())) {
-      exercise(image);
-      zemv_image_destroy(image);
+    keep(readers[i](in.get()));
+  }
+  static MemoryFile file;
+  if (const char* name = file.hold(data, size)) {
+    keep(zemv_image_read(name));
+    using FileReader = ZEM_IMAGE* (*)(FILE*);
+    for (FileReader reader :
+         {zemv_image_read_bmp_from_fp, zemv_image_read_xbm_from_fp, zemv_image_read_xpm_from_fp}) {
+      if (FILE* f = std::fopen(name, "rb")) {
+        keep(reader(f));
+        std::fclose(f);
+      }
     }
   }
   return 0;

@@ -1,9 +1,12 @@
 // Frames and menus on the memory display: the layout and its inverse, the client's sizes, the system
 // commands by mouse and by the system menu, moving and sizing, and choosing from menus.
 #include <gtest/gtest.h>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -401,6 +404,71 @@ TEST_F(FrameTest, TitleBarMovesAndBorderSizesWithTheMatchingPointer) {
   pm::memory_display()->move_pointer(inside.x, 1023 - inside.y);
   pump();
   EXPECT_EQ(top->pointer_shape, pm::PointerShape::kArrow);
+}
+
+// The client may destroy its frame when it is sized: the move or size that the frame was tracking ends
+// with it, by the mouse and by the keyboard's Esc alike.
+TEST_F(FrameTest, AFrameDestroyedByItsClientWhileItIsSizedEndsTheSizeCleanly) {
+  struct Case {
+    const char* how;
+    int sizes_before_destroy;
+    std::function<void(HWND frame)> size;
+  };
+  const Case cases[] = {
+      {"border dragged", 1, [this](HWND f) { drag(f, 399, 150, 440, 150); }},
+      {"Alt+F8, an arrow, then Esc", 2,
+       [this](HWND) {
+         pm_test_key(VK_F8, KC_ALT);
+         pump();
+         pm_test_key(VK_RIGHT, 0);
+         pm_test_key(VK_ESC, 0);
+         pump();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const HWND f = placed_frame();
+    WinSetFocus(HWND_DESKTOP, client_);
+    pump();
+    static int sizes_left;
+    static HWND doomed;
+    sizes_left = c.sizes_before_destroy;
+    doomed = f;
+    custom = [client = client_](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+      if (hwnd == client && msg == WM_SIZE && doomed && --sizes_left == 0)
+        WinDestroyWindow(std::exchange(doomed, 0));
+      return false;
+    };
+    c.size(f);
+    custom = nullptr;
+    EXPECT_FALSE(WinIsWindow(0, f)) << "the client destroyed its frame";
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u) << "the size ended";
+  }
+}
+
+// A menu in menu mode that loses the focus asks whether the window gaining it belongs to its chain:
+// the control that gains it is no menu, and its own window words are not read as a menu's.
+TEST_F(FrameTest, AMenuThatLosesTheFocusToAControlLeavesMenuModeAndTakesTheControlForNoMenu) {
+  const HWND f = placed_frame();
+  const std::vector<uint8_t> bar = sample_menu();
+  const HWND menu = WinCreateMenu(f, bar.data());
+  ASSERT_NE(menu, 0u);
+  pump();
+  for (PCSZ cls : {WC_COMBOBOX, WC_ENTRYFIELD, WC_LISTBOX, WC_BUTTON}) {
+    const HWND control = WinCreateWindow(client_, cls, "", WS_VISIBLE, 10, 10, 120, 80, client_, HWND_TOP, 7,
+                                         nullptr, nullptr);
+    ASSERT_NE(control, 0u);
+    EXPECT_EQ(pm::controls::menu_state(control), nullptr);
+    WinSetFocus(HWND_DESKTOP, client_);
+    pump();
+    pm::memory_display()->key(XKB_KEY_Alt_L);
+    pump();
+    ASSERT_TRUE(pm::controls::menu_in_mode(menu));
+    WinSetFocus(HWND_DESKTOP, control);
+    pump();
+    EXPECT_FALSE(pm::controls::menu_in_mode(menu));
+    WinDestroyWindow(control);
+  }
 }
 
 TEST_F(FrameTest, MenuItemsGiveCommandsToTheClientByMouseAndKeyboard) {

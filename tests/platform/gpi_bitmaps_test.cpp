@@ -119,6 +119,34 @@ TEST(GpiBitmaps, QueryConvertsToOtherDepths) {
   EXPECT_TRUE(GpiDeletePalette(pal));
 }
 
+// A header from outside may claim any number of colours: no more than its depth holds are read.
+TEST(GpiBitmaps, AColourCountBeyondTheDepthTakesTheDepthsTable) {
+  for (const ULONG claimed : {0x80000000u, 0xFFFFFFFFu, 300u}) {
+    SCOPED_TRACE(claimed);
+    MemoryPs m(4, 4);
+    Info in(3, 2, 8);
+    in.get()->cbFix = sizeof(BITMAPINFOHEADER2);
+    in.get()->cclrUsed = claimed;
+    for (int i = 0; i < 256; ++i)
+      in.get()->argbColor[i] = {static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+    const std::vector<BYTE> bits = some_bits(3, 2, 8);
+    const HBITMAP hbm = GpiCreateBitmap(m.ps(), reinterpret_cast<BITMAPINFOHEADER2*>(in.get()), CBM_INIT,
+                                        bits.data(), in.get());
+    ASSERT_NE(hbm, 0u);
+    MemoryPs reader(1, 1);
+    GpiSetBitmap(reader.ps(), hbm);
+    Info out(0, 0, 8);
+    out.get()->cbFix = 16;
+    std::vector<BYTE> back(bits.size());
+    ASSERT_EQ(GpiQueryBitmapBits(reader.ps(), 0, 2, back.data(), out.get()), 2);
+    EXPECT_EQ(back, bits);
+    EXPECT_EQ(out.get()->cclrUsed, 256u);
+    EXPECT_EQ(std::memcmp(&out.get()->argbColor[0], &in.get()->argbColor[0], 1024), 0);
+    GpiSetBitmap(reader.ps(), 0);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
+  }
+}
+
 TEST(GpiBitmaps, StretchedBlitsScaleToTheNearestPixel) {
   MemoryPs source(2, 2), target(8, 8);
   source.set_pixels({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});

@@ -2,6 +2,8 @@
 // classes, posting from any thread, paints and timers last, hooks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -230,6 +232,30 @@ TEST_F(Tree, PostingFromAnotherThreadWakesTheWaitingQueueThread) {
   EXPECT_TRUE(ordered);
   EXPECT_EQ(seen_of(WM_USER).size(), static_cast<size_t>(kCount / 2))
       << "window 0's messages are not dispatched";
+}
+
+// A script that answers by posting a message (to a dialog, say) ends the wait that called it. Should it
+// not, another thread's message ends the wait after two seconds and tells.
+TEST_F(Tree, AMessagePostedByTheIdleCallBackEndsTheWait) {
+  const HWND top = make(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  pump();
+  static HWND target;
+  target = top;
+  pm_test_set_idle([](void*) { WinPostMsg(target, WM_USER, MPFROMLONG(1), nullptr); }, nullptr);
+  std::atomic<bool> waited{false}, barked{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !waited; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!waited) barked = WinPostMsg(top, WM_USER, MPFROMLONG(2), nullptr);
+  });
+  ASSERT_TRUE(WinWaitMsg(hab_, 0, 0));
+  waited = true;
+  pm_test_set_idle(nullptr, nullptr);
+  watchdog.join();
+  EXPECT_FALSE(barked) << "the wait went on until the watchdog's message";
+  QMSG message;
+  ASSERT_TRUE(WinPeekMsg(hab_, &message, top, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(LONGFROMMP(message.mp1), 1);
+  while (WinPeekMsg(hab_, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &message);
 }
 
 TEST_F(Tree, PaintsComeLastAndCoalesceAndAreaInvalidatedDuringPaintIsPaintedAgain) {

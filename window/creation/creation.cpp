@@ -512,7 +512,10 @@ BOOLEAN pm_doc_sysmenu_setup(HWND frame) {
   WinSendMsg(submenu, MM_INSERTITEM, &next, text);
   const HACCEL accel = WinCreateAccelTable(hab, fresh);
   if (!accel) return FALSE;
+  // The table that the frame had until now is replaced for good: nothing else holds it.
+  const HACCEL replaced = WinQueryAccelTable(hab, frame);
   WinSetAccelTable(hab, accel, frame);
+  if (replaced && replaced != accel) WinDestroyAccelTable(replaced);
   return TRUE;
 }
 

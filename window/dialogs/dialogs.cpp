@@ -208,7 +208,7 @@ MRESULT dialog_message(HWND hwnd, WINDOW record, ULONG message, MPARAM mp1, MPAR
       break;
     }
     case WM_SYSCOMMAND:
-      if (SHORT1FROMMP(mp1) == SC_NEXTFRAME && record->type == WD_MODELESS && pm_dlg_only_modeless(record)) {
+      if (USHORT1FROMMP(mp1) == SC_NEXTFRAME && record->type == WD_MODELESS && pm_dlg_only_modeless(record)) {
         WinPostMsg(utility_hwnd(), WM_SYSCOMMAND, mp1, mp2);
       }
       break;

@@ -74,6 +74,8 @@ class MemoryDisplay final : public Display {
   void set_idle_callback(std::function<void()> idle) { idle_ = std::move(idle); }
   // Whether a script answers: without one, a modal box has nobody to wait for.
   bool scripted() const { return static_cast<bool>(idle_); }
+  // Whether the idle call-back runs now, on the thread that waits.
+  bool in_idle() const { return in_idle_; }
 
   // Input, in screen coordinates. Each call queues the events that a real display would give.
   void move_pointer(int x, int y);

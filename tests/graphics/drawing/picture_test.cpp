@@ -254,6 +254,33 @@ TEST(PictureBlock, ABlockShorterThanItsHeaderSaysIsRefused) {
             0u);
 }
 
+// Only the first 16 bytes of the header count: what the rest of it holds changes nothing.
+TEST(PictureBlock, WordsBeyondTheFirstSixteenBytesOfTheHeaderChangeNothing) {
+  struct Word {
+    size_t offset;
+    uint32_t value;
+  };
+  const std::vector<Word> rows[] = {
+      {{0, 0x0C0C0C0A}, {32, 0x98989898}},  // a colour count that is negative as an int
+      {{0, 0xFFFF}, {32, 2}},               // fewer colours than the bits use
+      {{0, 64}, {32, 0xFFFFFFFF}, {16, 1}},
+  };
+  const std::vector<uint8_t> made = make_block(10, 3, 8);
+  test::Reports log;
+  for (const std::vector<Word>& words : rows) {
+    SCOPED_TRACE(testing::Message() << "cbFix " << words[0].value);
+    std::vector<uint8_t> odd = made;
+    for (const Word& w : words) std::memcpy(odd.data() + w.offset, &w.value, sizeof w.value);
+    const PICTURE picture = zemk_pict_create(reinterpret_cast<const PICT_BLOCK*>(odd.data()),
+                                             static_cast<uint32_t>(odd.size()), nullptr);
+    ASSERT_NE(picture, 0u);
+    for (uint32_t x = 0; x < 10; ++x)
+      EXPECT_EQ(picture_pixel(picture, static_cast<int>(x), 1), block_pixel(made, x, 1)) << x;
+    zemk_pict_destroy(picture);
+  }
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(PictureBlock, OnlyOneIsLockedAndDestroyingFreesIt) {
   const std::vector<uint8_t> made = make_block(4, 2, 24);
   const PICTURE a = zemk_pict_create(reinterpret_cast<const PICT_BLOCK*>(made.data()), 0, nullptr);
