@@ -19,6 +19,9 @@ std::recursive_mutex g_tables_lock;
 
 namespace {
 
+// The largest position and size of a window in either direction.
+constexpr LONG kCoordinateLimit = 32767;
+
 // The window handles, which own the windows. Changed under g_tables_lock too, which posting threads
 // hold while they look at a window.
 // Lives as long as the process (see HandleTable).
@@ -701,8 +704,11 @@ PM_API BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LO
     if (window_of(hwnd) != window) return FALSE;
     fl = swp.fl;  // the procedure may have changed what is done
   }
-  swp.cx = std::max<LONG>(0, swp.cx);
-  swp.cy = std::max<LONG>(0, swp.cy);
+  // Window coordinates are 16-bit, as the toolkit above holds them; no sum of them overflows.
+  swp.x = std::clamp<LONG>(swp.x, -kCoordinateLimit, kCoordinateLimit);
+  swp.y = std::clamp<LONG>(swp.y, -kCoordinateLimit, kCoordinateLimit);
+  swp.cx = std::clamp<LONG>(swp.cx, 0, kCoordinateLimit);
+  swp.cy = std::clamp<LONG>(swp.cy, 0, kCoordinateLimit);
   const SWP old = {0, window->x, window->y, window->cx, window->cy, 0, hwnd};
   const bool moved = (fl & SWP_MOVE) && (swp.x != window->x || swp.y != window->y);
   const bool sized = (fl & SWP_SIZE) && (swp.cx != window->cx || swp.cy != window->cy);

@@ -153,6 +153,22 @@ TEST_F(FrameTest, LayoutIsTheInverseOfTheFrameRectangleForEveryCombination) {
   EXPECT_EQ(rect.xLeft, 1);
 }
 
+// Places and sizes beyond what 16 bits hold stop at their limit, and the frame's layout stays sound.
+TEST_F(FrameTest, APlaceOrSizeBeyondSixteenBitsStopsAtItsLimit) {
+  const HWND f = frame(kStandard, make(HWND_DESKTOP, 0, 0, 200, 200), 0);  // a child: no surface of its own
+  ASSERT_NE(f, 0u);
+  WinSetWindowPos(f, 0, -2000000000, 2000000000, 2000000000, 1900000000, SWP_MOVE | SWP_SIZE);
+  SWP place = {};
+  WinQueryWindowPos(f, &place);
+  EXPECT_EQ(place.x, -32767);
+  EXPECT_EQ(place.y, 32767);
+  EXPECT_EQ(place.cx, 32767);
+  EXPECT_EQ(place.cy, 32767);
+  WinQueryWindowPos(client_, &place);
+  EXPECT_GT(place.cx, 32000);
+  EXPECT_LE(place.cx, 32767);
+}
+
 TEST_F(FrameTest, ClientHearsItsSizeWhileHiddenAndWhenTheMenuComes) {
   const HWND f = frame(kStandard, HWND_DESKTOP, 0);
   ASSERT_NE(f, 0u);
