@@ -78,7 +78,7 @@ xcb_extension_t g_resource_extension = {"X-Resource", 0};
 void* resource_request(xcb_connection_t* c, uint8_t minor, const void* body, size_t length) {
   struct iovec parts[4];
   std::vector<uint8_t> request(4 + length);
-  std::memcpy(request.data() + 4, body, length);
+  if (length) std::memcpy(request.data() + 4, body, length);
   parts[2].iov_base = request.data();
   parts[2].iov_len = request.size();
   parts[3].iov_base = nullptr;
