@@ -1,5 +1,5 @@
-// The file dialogs of the toolkit in a running application: the dialog that a spec starts, what the
-// choice writes back into the spec, Cancel and errors, and the modal state and help id meanwhile.
+// The file dialogs of the toolkit in a running application: the dialog that a FILE_SPEC starts, what
+// the choice writes back into it, Cancel and errors, and the modal state and help id meanwhile.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

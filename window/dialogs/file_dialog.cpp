@@ -1,6 +1,6 @@
 // The file dialogs: a FILE_SPEC's directory, name and type turned into the platform file dialog's
 // starting path, the dialog run modally over the application's disabled windows, and the path chosen
-// turned back into the spec.
+// turned back into the FILE_SPEC.
 #include "window/dialogs/file_dialog.h"
 
 #include <cstring>
@@ -36,7 +36,7 @@ void copy_cut(char* out, const char* text, size_t length) {
   out[n] = 0;
 }
 
-// The directory that the dialog starts in, "" when the spec's does not exist; its drive "X:" into
+// The directory that the dialog starts in, "" when the record's does not exist; its drive "X:" into
 // drive when it has one.
 void starting_directory(const FILE_SPEC& spec, char (&dir)[kDirectoryRoom + 1], char (&drive)[3]) {
   dir[0] = drive[0] = 0;
@@ -47,7 +47,7 @@ void starting_directory(const FILE_SPEC& spec, char (&dir)[kDirectoryRoom + 1], 
   if (dir[0] && dir[1] == ':') copy_cut(drive, dir, 2);
 }
 
-// The dialog's starting path: the directory and the name, or a pattern of the spec's type.
+// The dialog's starting path: the directory and the name, or a pattern of the record's type.
 void starting_path(const FILE_SPEC& spec, char (&full)[CCHMAXPATH], char (&drive)[3]) {
   char dir[kDirectoryRoom + 1];
   starting_directory(spec, dir, drive);

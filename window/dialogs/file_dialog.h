@@ -5,7 +5,7 @@
 #include "zem/fsys.h"
 
 // The open and save dialogs on spec: 0 error, 1 cancelled, 2 OK (the DM_FILE_ results). The open
-// dialog clears the spec's name first; the save dialog starts from it.
+// dialog clears the record's name first; the save dialog starts from it.
 int32_t pm_file_open_dialog(FILE_SPEC* spec, const char* title);
 int32_t pm_file_save_dialog(FILE_SPEC* spec, const char* title);
 
