@@ -119,6 +119,8 @@ bool make_controls(HWND frame, const std::vector<ItemSpec>& items) {
   return true;
 }
 
+bool is_builtin(PCSZ class_name) { return (reinterpret_cast<uintptr_t>(class_name) >> 16) == 0xFFFF; }
+
 class TemplateWriter {
  public:
   explicit TemplateWriter(size_t size) : bytes_(size, 0) {}
@@ -144,6 +146,14 @@ class TemplateWriter {
     std::memcpy(bytes_.data() + data, text.c_str(), text.size() + 1);
     return data + text.size() + 1;
   }
+  // The name of the item's registered class, placed at data; gives the next free offset.
+  size_t class_name(size_t at, size_t data, const char* name) {
+    const size_t length = std::strlen(name);
+    u16(at + 4, static_cast<unsigned>(length));
+    u16(at + 6, static_cast<unsigned>(data));
+    std::memcpy(bytes_.data() + data, name, length + 1);
+    return data + length + 1;
+  }
   std::vector<uint8_t> take() { return std::move(bytes_); }
 
  private:
@@ -156,7 +166,10 @@ std::vector<uint8_t> make_template(const std::string& title, ULONG style, ULONG 
                                    SHORT cy, const std::vector<TemplateControl>& controls) {
   const size_t items = controls.size() + 1;
   size_t size = PM_DLGTEMPLATE_HEADER_SIZE + items * PM_DLGTITEM_SIZE + title.size() + 1 + 4 + 1;
-  for (const TemplateControl& control : controls) size += control.text.size() + 1;
+  for (const TemplateControl& control : controls) {
+    size += control.text.size() + 1;
+    if (!is_builtin(control.class_name)) size += std::strlen(control.class_name) + 1;
+  }
   size += size & 1;
   TemplateWriter out(size);
   out.u16(0, static_cast<unsigned>(size));
@@ -173,7 +186,12 @@ std::vector<uint8_t> make_template(const std::string& title, ULONG style, ULONG 
   for (size_t i = 0; i < controls.size(); ++i) {
     const TemplateControl& c = controls[i];
     const size_t at = PM_DLGTEMPLATE_HEADER_SIZE + (i + 1) * PM_DLGTITEM_SIZE;
-    out.item(at, 0, PM_CLASS_INDEX(c.class_name), c.style, {c.x, c.y, c.cx, c.cy}, c.id);
+    if (is_builtin(c.class_name)) {
+      out.item(at, 0, PM_CLASS_INDEX(c.class_name), c.style, {c.x, c.y, c.cx, c.cy}, c.id);
+    } else {
+      out.item(at, 0, 0, c.style, {c.x, c.y, c.cx, c.cy}, c.id);
+      data = out.class_name(at, data, c.class_name);
+    }
     data = out.text(at, data, c.text);
   }
   return out.take();

@@ -38,7 +38,7 @@ HWND dialog_holding(HWND hwnd);
 // One control of a template made in code: a built-in class, its place and size in dialog units from
 // the dialog's lower left corner, its id and text.
 struct TemplateControl {
-  PCSZ class_name;
+  PCSZ class_name;  // a built-in class (WC_BUTTON ...) or the name of a registered one
   ULONG style;
   SHORT x, y, cx, cy;
   USHORT id;

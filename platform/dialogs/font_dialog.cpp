@@ -36,115 +36,38 @@ constexpr const char* kDefaultSample = "AaBbCcXxYyZz 0123";
 
 // ---- The template --------------------------------------------------------------------------------------
 
-constexpr USHORT kFrameClass = 1;
-
-// A dialog template written field by field as the dialog manager reads it; positions in dialog units.
-class TemplateWriter {
- public:
-  struct Item {
-    USHORT class_index;  // a built-in class, or 0 with class_name
-    const char* class_name;
-    ULONG style;
-    SHORT x, y, cx, cy;
-    USHORT id;
-    std::string text;
-  };
-
-  TemplateWriter(std::string title, SHORT cx, SHORT cy, ULONG frame_flags) : frame_flags_(frame_flags) {
-    items_.push_back({kFrameClass, nullptr, FS_DLGBORDER, 0, 0, cx, cy, 0, std::move(title)});
-  }
-  void add(const Item& item) { items_.push_back(item); }
-
-  std::vector<uint8_t> bytes() const {
-    size_t size = PM_DLGTEMPLATE_HEADER_SIZE + items_.size() * PM_DLGTITEM_SIZE + sizeof(ULONG);
-    for (const Item& item : items_) {
-      size += item.text.size() + 1 + (item.class_name ? std::strlen(item.class_name) + 1 : 0);
-    }
-    std::vector<uint8_t> out(size, 0);
-    put16(out, 0, size);
-    put16(out, 6, PM_DLGTEMPLATE_HEADER_SIZE);
-    put16(out, 8, 1);
-    size_t data = PM_DLGTEMPLATE_HEADER_SIZE + items_.size() * PM_DLGTITEM_SIZE;
-    const auto put_text = [&](const char* text, size_t length) {
-      std::memcpy(out.data() + data, text, length);
-      const size_t at = data;
-      data += length + 1;
-      return at;
-    };
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
-      const size_t at = PM_DLGTEMPLATE_HEADER_SIZE + i * PM_DLGTITEM_SIZE;
-      put16(out, at + 2, i == 0 ? items_.size() - 1 : 0);
-      if (item.class_name) {
-        const size_t length = std::strlen(item.class_name);
-        put16(out, at + 4, length);
-        put16(out, at + 6, put_text(item.class_name, length));
-      } else {
-        put16(out, at + 6, item.class_index);
-      }
-      put16(out, at + 8, item.text.size() + 1);
-      put16(out, at + 10, put_text(item.text.c_str(), item.text.size()));
-      put16(out, at + 12, item.style & 0xFFFF);
-      put16(out, at + 14, item.style >> 16);
-      put16(out, at + 16, static_cast<USHORT>(item.x));
-      put16(out, at + 18, static_cast<USHORT>(item.y));
-      put16(out, at + 20, static_cast<USHORT>(item.cx));
-      put16(out, at + 22, static_cast<USHORT>(item.cy));
-      put16(out, at + 24, item.id);
-      if (i == 0) {
-        put16(out, at + 28, data);
-        put16(out, data, frame_flags_ & 0xFFFF);
-        put16(out, data + 2, frame_flags_ >> 16);
-        data += sizeof(ULONG);
-      }
-    }
-    return out;
-  }
-
- private:
-  static void put16(std::vector<uint8_t>& out, size_t at, size_t value) {
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-  }
-
-  ULONG frame_flags_;
-  std::vector<Item> items_;
-};
-
 constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 constexpr ULONG kLabel = WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC;
-// The built-in classes by their index (WC_BUTTON is class 3, and so on).
-constexpr USHORT kCombo = 2, kButton = 3, kStatic = 5, kList = 7;
 
 // Items in the order Tab reaches them: the three choices, the emphasis, the filters, the buttons. Each
 // group box follows what it holds, so that it lies below it.
 std::vector<uint8_t> dialog_template(const FONTDLG& dlg) {
-  TemplateWriter t(dlg.pszTitle ? dlg.pszTitle : "Font", 304, 220,
-                   FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER);
-  t.add({kStatic, nullptr, kLabel, 8, 192, 136, 10, kFamilyLabel, "~Family:"});
-  t.add({kList, nullptr, kTab, 8, 124, 136, 68, DID_NAME, ""});
-  t.add({kStatic, nullptr, kLabel, 150, 192, 84, 10, kStyleLabel, "St~yle:"});
-  t.add({kList, nullptr, kTab, 150, 124, 84, 68, DID_STYLE, ""});
-  t.add({kStatic, nullptr, kLabel, 240, 192, 56, 10, kSizeLabel, "~Size:"});
-  t.add({kCombo, nullptr, kTab | CBS_DROPDOWN, 240, 112, 56, 80, DID_SIZE, ""});
-  t.add({kButton, nullptr, kTab | BS_AUTOCHECKBOX, 14, 94, 68, 12, DID_UNDERSCORE, "~Underline"});
-  t.add({kButton, nullptr, kTab | BS_AUTOCHECKBOX, 86, 94, 68, 12, DID_STRIKEOUT, "Stri~keout"});
-  t.add({kButton, nullptr, kTab | BS_AUTOCHECKBOX, 158, 94, 68, 12, DID_OUTLINE, "~Outline"});
-  t.add({kStatic, nullptr, WS_VISIBLE | SS_GROUPBOX, 8, 88, 226, 30, kEmphasisBox, "Emphasis"});
-  t.add({kButton, nullptr, kTab | BS_AUTOCHECKBOX, 240, 104, 60, 12, DID_DISPLAY_FILTER, "~Display"});
-  t.add({kButton, nullptr, kTab | BS_AUTOCHECKBOX, 240, 90, 60, 12, DID_PRINTER_FILTER, "~Printer"});
-  t.add({0, kSampleClass, WS_VISIBLE, 14, 30, 276, 44, DID_SAMPLE, ""});
-  t.add({kStatic, nullptr, WS_VISIBLE | SS_GROUPBOX, 8, 26, 288, 58, kSampleBox, "Sample"});
+  std::vector<TemplateControl> t;
+  t.push_back({WC_STATIC, kLabel, 8, 192, 136, 10, kFamilyLabel, "~Family:"});
+  t.push_back({WC_LISTBOX, kTab, 8, 124, 136, 68, DID_NAME, ""});
+  t.push_back({WC_STATIC, kLabel, 150, 192, 84, 10, kStyleLabel, "St~yle:"});
+  t.push_back({WC_LISTBOX, kTab, 150, 124, 84, 68, DID_STYLE, ""});
+  t.push_back({WC_STATIC, kLabel, 240, 192, 56, 10, kSizeLabel, "~Size:"});
+  t.push_back({WC_COMBOBOX, kTab | CBS_DROPDOWN, 240, 112, 56, 80, DID_SIZE, ""});
+  t.push_back({WC_BUTTON, kTab | BS_AUTOCHECKBOX, 14, 94, 68, 12, DID_UNDERSCORE, "~Underline"});
+  t.push_back({WC_BUTTON, kTab | BS_AUTOCHECKBOX, 86, 94, 68, 12, DID_STRIKEOUT, "Stri~keout"});
+  t.push_back({WC_BUTTON, kTab | BS_AUTOCHECKBOX, 158, 94, 68, 12, DID_OUTLINE, "~Outline"});
+  t.push_back({WC_STATIC, WS_VISIBLE | SS_GROUPBOX, 8, 88, 226, 30, kEmphasisBox, "Emphasis"});
+  t.push_back({WC_BUTTON, kTab | BS_AUTOCHECKBOX, 240, 104, 60, 12, DID_DISPLAY_FILTER, "~Display"});
+  t.push_back({WC_BUTTON, kTab | BS_AUTOCHECKBOX, 240, 90, 60, 12, DID_PRINTER_FILTER, "~Printer"});
+  t.push_back({kSampleClass, WS_VISIBLE, 14, 30, 276, 44, DID_SAMPLE, ""});
+  t.push_back({WC_STATIC, WS_VISIBLE | SS_GROUPBOX, 8, 26, 288, 58, kSampleBox, "Sample"});
   SHORT x = 8;
   const auto button = [&](USHORT id, const char* text, ULONG extra) {
-    t.add({kButton, nullptr, kTab | BS_PUSHBUTTON | extra, x, 6, 54, 14, id, text});
+    t.push_back({WC_BUTTON, kTab | BS_PUSHBUTTON | extra, x, 6, 54, 14, id, text});
     x += 58;
   };
   button(DID_OK, "OK", BS_DEFAULT);
   button(DID_CANCEL, "Cancel", 0);
   if (dlg.fl & FNTS_RESETBUTTON) button(DID_RESET_BUTTON, "~Reset", 0);
   if (dlg.fl & FNTS_HELPBUTTON) button(DID_HELP_BUTTON, "~Help", 0);
-  return t.bytes();
+  return make_template(dlg.pszTitle ? dlg.pszTitle : "Font", FS_DLGBORDER,
+                       FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, 304, 220, t);
 }
 
 // ---- What the fonts offer ------------------------------------------------------------------------------
