@@ -76,17 +76,22 @@ class CupsServer {
     std::snprintf(name, sizeof name, "/d%05u-001", unsigned(job));
     return spool() + name;
   }
-  // The control file of a job, its attributes as the server keeps them, once the server wrote it.
+  // The control file of a job, its attributes as the server keeps them, once the server has written it
+  // whole: it reads the same twice in a row, a moment apart.
   std::string control(ULONG job) const {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "c%05u", unsigned(job));
-    for (int i = 0; i < 200; ++i) {
+    std::string last;
+    for (int i = 0; i < 400; ++i) {
+      std::string now;
       for (const std::string& name : names_in(spool())) {
-        if (name.rfind(prefix, 0) == 0) return read_file(spool() + "/" + name);
+        if (name.rfind(prefix, 0) == 0) now = read_file(spool() + "/" + name);
       }
+      if (!now.empty() && now == last) return now;
+      last = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    return "";
+    return last;
   }
 
  private:
